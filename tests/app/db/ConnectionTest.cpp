@@ -1,0 +1,128 @@
+#include "app/db/ConnectionSpec.h"
+#include "app/db/DatabaseError.h"
+#include "app/db/DbConnection.h"
+#include "app/db/DbQuery.h"
+#include "app/db/InfoTable.h"
+#include "tests/support/StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tovren;
+using db::ConnectionSpec;
+using db::EDatabaseError;
+
+TEST(ConnectionSpec, NamesSqliteFilesAndPostgreSqlServers)
+{
+    const ConnectionSpec byDefault = ConnectionSpec::parse({});
+    EXPECT_EQ(byDefault.kind(), ConnectionSpec::Kind::Sqlite);
+    EXPECT_EQ(byDefault.sqlitePath(), QDir::current().absoluteFilePath(QStringLiteral("毕业信息.db")));
+
+    EXPECT_EQ(ConnectionSpec::parse(QStringLiteral("sqlite:/tmp/a.db")).sqlitePath(),
+              QStringLiteral("/tmp/a.db"));
+    EXPECT_EQ(ConnectionSpec::parse(QStringLiteral("/tmp/b.db")).sqlitePath(), QStringLiteral("/tmp/b.db"));
+
+    const ConnectionSpec server =
+        ConnectionSpec::parse(QStringLiteral("postgresql://office:secret@127.0.0.1:5433/grads"));
+    EXPECT_EQ(server.kind(), ConnectionSpec::Kind::PostgreSql);
+    EXPECT_EQ(server.serverUrl().port(), 5433);
+    EXPECT_FALSE(server.displayName().contains(QStringLiteral("secret")));
+}
+
+TEST(ConnectionSpec, RefusesWhatItCannotReach)
+{
+    EXPECT_THROW(ConnectionSpec::parse(QStringLiteral("mysql://host/db")), EDatabaseError);
+    EXPECT_THROW(ConnectionSpec::parse(QStringLiteral("postgresql:///nohost")), EDatabaseError);
+}
+
+TEST(Connection, NewSqliteStoreGetsTableInfoWithEveryColumn)
+{
+    QTemporaryDir dir;
+    db::TDbConnection connection(ConnectionSpec::parse(dir.filePath(QStringLiteral("new.db"))));
+    connection.open();
+    connection.open(); // connecting an open connection does nothing
+    db::TDbQuery query(connection);
+    query.setSql(QStringLiteral("Select * from info"));
+    query.open();
+    ASSERT_EQ(query.fieldCount(), int(db::InfoTable::kColumns.size()));
+    for (int i = 0; i < query.fieldCount(); ++i)
+        EXPECT_EQ(query.field(i).fieldName(), QLatin1String(db::InfoTable::kColumns[i].name));
+    EXPECT_EQ(query.recordCount(), 0);
+    EXPECT_TRUE(query.canModify());
+}
+
+TEST(Connection, BadStoresGiveClearErrorsAndAreLeftAlone)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(db::TDbConnection(ConnectionSpec::parse(dir.filePath(QStringLiteral("missing/x.db"))))
+                     .open(),
+                 EDatabaseError);
+
+    // A file that is not a database at all: refused, and not overwritten.
+    const QString junk = dir.filePath(QStringLiteral("junk.db"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    try {
+        db::TDbConnection(ConnectionSpec::parse(junk)).open();
+        FAIL() << "a junk file opened as a store";
+    } catch (const EDatabaseError &error) {
+        EXPECT_FALSE(error.message().isEmpty());
+    }
+    QFile check(junk);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray(4096, 'x'));
+
+    // A database of something else: refused rather than given a table of ours.
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(other);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE payroll (x INTEGER)"));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    try {
+        db::TDbConnection(ConnectionSpec::parse(other)).open();
+        FAIL() << "a store without info opened";
+    } catch (const EDatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("info")));
+    }
+}
+
+TEST(Connection, UnreachableServerFailsWithTheEngineMessage)
+{
+    // Port 1 on loopback: nothing listens there, so the refusal is immediate.
+    db::TDbConnection connection(ConnectionSpec::parse(QStringLiteral("postgresql://u@127.0.0.1:1/x")));
+    try {
+        connection.open();
+        FAIL() << "connected to nothing";
+    } catch (const EDatabaseError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("127.0.0.1")));
+    }
+    EXPECT_FALSE(connection.isOpen());
+}
+
+using StoreConnection = test::StoreTest;
+
+TEST_P(StoreConnection, ExecuteReportsTouchedRowsAndRaisesEngineErrors)
+{
+    addGraduates(4);
+    EXPECT_EQ(connection->execute(QStringLiteral("UPDATE info SET %1 = 'x'")
+                                      .arg(connection->quoteIdentifier(QStringLiteral("Other")))),
+              4);
+    EXPECT_THROW(connection->execute(QStringLiteral("UPDATE nowhere SET a = 1")), EDatabaseError);
+    EXPECT_EQ(storedCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreConnection,
+                         ::testing::Values(test::Backend::Sqlite, test::Backend::PostgreSql),
+                         test::backendName);
