@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace tovren;
@@ -23,11 +25,13 @@ TEST(ConnectionSpec, NamesSqliteFilesAndPostgreSqlServers)
 {
     const ConnectionSpec byDefault = ConnectionSpec::parse({});
     EXPECT_EQ(byDefault.kind(), ConnectionSpec::Kind::Sqlite);
-    EXPECT_EQ(byDefault.sqlitePath(), QDir::current().absoluteFilePath(QStringLiteral("毕业信息.db")));
+    EXPECT_EQ(byDefault.sqlitePath(),
+              QDir::current().absoluteFilePath(QStringLiteral("毕业信息.db")));
 
     EXPECT_EQ(ConnectionSpec::parse(QStringLiteral("sqlite:/tmp/a.db")).sqlitePath(),
               QStringLiteral("/tmp/a.db"));
-    EXPECT_EQ(ConnectionSpec::parse(QStringLiteral("/tmp/b.db")).sqlitePath(), QStringLiteral("/tmp/b.db"));
+    EXPECT_EQ(ConnectionSpec::parse(QStringLiteral("/tmp/b.db")).sqlitePath(),
+              QStringLiteral("/tmp/b.db"));
 
     const ConnectionSpec server =
         ConnectionSpec::parse(QStringLiteral("postgresql://office:secret@127.0.0.1:5433/grads"));
@@ -61,9 +65,10 @@ TEST(Connection, NewSqliteStoreGetsTableInfoWithEveryColumn)
 TEST(Connection, BadStoresGiveClearErrorsAndAreLeftAlone)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(db::TDbConnection(ConnectionSpec::parse(dir.filePath(QStringLiteral("missing/x.db"))))
-                     .open(),
-                 EDatabaseError);
+    EXPECT_THROW(
+        db::TDbConnection(ConnectionSpec::parse(dir.filePath(QStringLiteral("missing/x.db"))))
+            .open(),
+        EDatabaseError);
 
     // A file that is not a database at all: refused, and not overwritten.
     const QString junk = dir.filePath(QStringLiteral("junk.db"));
@@ -85,7 +90,8 @@ TEST(Connection, BadStoresGiveClearErrorsAndAreLeftAlone)
     // A database of something else: refused rather than given a table of ours.
     const QString other = dir.filePath(QStringLiteral("other.db"));
     {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        QSqlDatabase raw =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
         raw.setDatabaseName(other);
         ASSERT_TRUE(raw.open());
         QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE payroll (x INTEGER)"));
@@ -103,7 +109,8 @@ TEST(Connection, BadStoresGiveClearErrorsAndAreLeftAlone)
 TEST(Connection, UnreachableServerFailsWithTheEngineMessage)
 {
     // Port 1 on loopback: nothing listens there, so the refusal is immediate.
-    db::TDbConnection connection(ConnectionSpec::parse(QStringLiteral("postgresql://u@127.0.0.1:1/x")));
+    db::TDbConnection connection(
+        ConnectionSpec::parse(QStringLiteral("postgresql://u@127.0.0.1:1/x")));
     try {
         connection.open();
         FAIL() << "connected to nothing";
@@ -132,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreConnection,
 TEST(ConnectionSettings, RememberedStoreIsFoundFromAnyFolderAndTheCommandLineWins)
 {
     QTemporaryDir dir;
-    platform::SettingsStore settings(dir.filePath(QStringLiteral("s.ini")), QStringLiteral("Tovren"));
+    platform::SettingsStore settings(dir.filePath(QStringLiteral("s.ini")),
+                                     QStringLiteral("Tovren"));
     EXPECT_EQ(db::chooseConnection(std::nullopt, settings).sqlitePath(),
               QDir::current().absoluteFilePath(QStringLiteral("毕业信息.db")));
 
@@ -143,7 +151,56 @@ TEST(ConnectionSettings, RememberedStoreIsFoundFromAnyFolderAndTheCommandLineWin
     EXPECT_EQ(db::chooseConnection(std::nullopt, settings).sqlitePath(),
               dir.filePath(QStringLiteral("office.db")));
 
-    db::rememberConnection(ConnectionSpec::parse(QStringLiteral("postgresql://a:b@h:1/d")), settings);
-    EXPECT_EQ(db::chooseConnection(std::nullopt, settings).kind(), ConnectionSpec::Kind::PostgreSql);
-    EXPECT_EQ(db::chooseConnection(QStringLiteral("x.db"), settings).kind(), ConnectionSpec::Kind::Sqlite);
+    db::rememberConnection(ConnectionSpec::parse(QStringLiteral("postgresql://a:b@h:1/d")),
+                           settings);
+    EXPECT_EQ(db::chooseConnection(std::nullopt, settings).kind(),
+              ConnectionSpec::Kind::PostgreSql);
+    EXPECT_EQ(db::chooseConnection(QStringLiteral("x.db"), settings).kind(),
+              ConnectionSpec::Kind::Sqlite);
+}
+
+// An office presets its server once for every desk in the system settings file; a clerk's own
+// choice in the window still wins for that clerk, and never rewrites the office's file.
+TEST(ConnectionSettings, AnOfficeWideStoreIsPresetInTheSystemSettingsFile)
+{
+    QTemporaryDir user;
+    QTemporaryDir system;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system.path());
+    const auto restorePaths = qScopeGuard([] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           QStringLiteral("/etc/xdg"));
+    });
+    const QString officeFile = system.filePath(QStringLiteral("Quorix/Tovren.conf"));
+    ASSERT_TRUE(QDir().mkpath(system.filePath(QStringLiteral("Quorix"))));
+    {
+        QFile office(officeFile);
+        ASSERT_TRUE(office.open(QIODevice::WriteOnly));
+        office.write("[Database]\nChosenConnection=postgresql://office:pw@server:5432/graduates\n");
+    }
+    const auto officeText = [&] {
+        QFile office(officeFile);
+        return office.open(QIODevice::ReadOnly) ? office.readAll() : QByteArray();
+    };
+    const QByteArray preset = officeText();
+
+    {
+        const platform::SettingsStore settings(QStringLiteral("Tovren"));
+        const ConnectionSpec chosen = db::chooseConnection(std::nullopt, settings);
+        EXPECT_EQ(chosen.kind(), ConnectionSpec::Kind::PostgreSql);
+        EXPECT_EQ(chosen.toText(), QStringLiteral("postgresql://office:pw@server:5432/graduates"));
+    }
+    {
+        platform::SettingsStore settings(QStringLiteral("Tovren"));
+        db::rememberConnection(ConnectionSpec::parse(user.filePath(QStringLiteral("own.db"))),
+                               settings);
+        settings.sync();
+    }
+    const platform::SettingsStore later(QStringLiteral("Tovren"));
+    EXPECT_EQ(db::chooseConnection(std::nullopt, later).sqlitePath(),
+              user.filePath(QStringLiteral("own.db")));
+    EXPECT_EQ(officeText(), preset);
+    EXPECT_TRUE(QFile::exists(user.filePath(QStringLiteral("Quorix/Tovren.conf"))));
 }
