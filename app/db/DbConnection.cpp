@@ -2,6 +2,7 @@
 
 #include "app/db/DatabaseError.h"
 #include "app/db/InfoTable.h"
+#include "report/platform/StoreFiles.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -102,6 +103,35 @@ void TDbConnection::open()
         db.close();
         throw;
     }
+    if (m_spec.kind() == ConnectionSpec::Kind::Sqlite)
+        m_storeGuard = std::make_unique<platform::StoreFileGuard>(m_spec.sqlitePath());
+}
+
+bool TDbConnection::holdsStoreLock() const
+{
+    return !m_storeGuard || !isOpen() || platform::processHoldsStoreLock(m_spec.sqlitePath());
+}
+
+void TDbConnection::ensureStoreLocked()
+{
+    if (holdsStoreLock())
+        return;
+    const QString lost =
+        QStringLiteral("程序对数据库文件 %1 的锁已丢失 (本程序中有别的部分打开又关闭了它)")
+            .arg(m_spec.displayName());
+    if (m_inTransaction)
+        throw EDatabaseError(lost + QStringLiteral(", 为了不损坏数据, 这次的修改没有写入。"));
+    // A fresh SQLite connection takes the locks again; the guard's own locks kept other desks
+    // from deleting the log meanwhile, so nothing committed is lost by reconnecting.
+    QSqlDatabase db = database();
+    db.close();
+    if (db.open()) {
+        QSqlQuery probe(db);
+        probe.exec(QStringLiteral("PRAGMA schema_version"));
+    }
+    if (!db.isOpen() || !platform::processHoldsStoreLock(m_spec.sqlitePath()))
+        throw EDatabaseError(lost +
+                             QStringLiteral(", 为了不损坏数据, 没有写入。请关闭程序后重新打开。"));
 }
 
 void TDbConnection::switchTo(const ConnectionSpec &spec)
@@ -131,7 +161,18 @@ void TDbConnection::switchTo(const ConnectionSpec &spec)
 void TDbConnection::close()
 {
     if (QSqlDatabase::contains(m_connectionName))
-        database().close();
+        closeDatabase();
+    m_inTransaction = false;
+}
+
+void TDbConnection::closeDatabase()
+{
+    // The last connection of the process folds the log back into the store on closing, which
+    // needs the guard's locks gone first; the guard's descriptor goes only after SQLite's.
+    if (m_storeGuard && m_storeGuard->isLastOfItsStore())
+        m_storeGuard->releaseLocks();
+    database().close();
+    m_storeGuard.reset();
 }
 
 QStringList TDbConnection::tableNames() const
@@ -168,6 +209,7 @@ void TDbConnection::ensureInfoTable()
 
 int TDbConnection::execute(const QString &sql)
 {
+    ensureStoreLocked();
     QSqlQuery query(database());
     if (!query.exec(sql))
         throw EDatabaseError(sqlErrorText(query.lastError()));
@@ -176,21 +218,45 @@ int TDbConnection::execute(const QString &sql)
 
 void TDbConnection::beginTransaction()
 {
+    ensureStoreLocked();
     QSqlDatabase db = database();
     if (!db.transaction())
         throw EDatabaseError(sqlErrorText(db.lastError()));
+    m_inTransaction = true;
+}
+
+void TDbConnection::beginWriteTransaction()
+{
+    if (isPostgreSql()) {
+        beginTransaction();
+        return;
+    }
+    ensureStoreLocked();
+    QSqlQuery begin(database());
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw EDatabaseError(sqlErrorText(begin.lastError()));
+    m_inTransaction = true;
 }
 
 void TDbConnection::commit()
 {
+    // Past a lost lock the commit may land in a log another desk has already taken away.
+    try {
+        ensureStoreLocked();
+    } catch (const EDatabaseError &) {
+        rollback();
+        throw;
+    }
     QSqlDatabase db = database();
     if (!db.commit())
         throw EDatabaseError(sqlErrorText(db.lastError()));
+    m_inTransaction = false;
 }
 
 void TDbConnection::rollback()
 {
     database().rollback();
+    m_inTransaction = false;
 }
 
 void TDbConnection::addTextColumn(const QString &table, const QString &column)
