@@ -140,6 +140,13 @@ int runWindow(int argc, char **argv, const QStringList &arguments)
 
     app::TForm1 window(*connection, dialogs);
     dialogs.setParentWindow(&window);
+    dialogs.setFileDialogClosed([&store = *connection] {
+        try {
+            store.ensureStoreLocked();
+        } catch (const db::EDatabaseError &) {
+            // The next save meets the same refusal and tells the clerk.
+        }
+    });
     window.setSettingsStore(&settings);
     window.show();
     // A file the program was started on (a double-click in the file manager) opens once the

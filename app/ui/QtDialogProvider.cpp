@@ -1,9 +1,11 @@
 #include "app/ui/QtDialogProvider.h"
 
 #include "app/ui/FileDialogColumns.h"
+#include "app/ui/NameOnlyIconProvider.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,13 +70,35 @@ int QtDialogProvider::messageBox(const QString &text, const QString &caption, in
 
 namespace {
 
-/// The toolkit's own file dialog, with the size column in Chinese units.
+/// The toolkit's own file dialog (never a desktop's: it would look into the files), typing
+/// files by name alone and with the size column in Chinese units.
+class StoreSafeFileDialog : public QFileDialog
+{
+public:
+    StoreSafeFileDialog(QWidget *parent, const QString &caption, const QString &start)
+        : QFileDialog(parent, caption)
+    {
+        // Set before the dialog lists the folder, which it does once it starts running.
+        setIconProvider(&m_icons);
+        setOption(QFileDialog::DontUseNativeDialog);
+        if (!start.isEmpty()) {
+            const QFileInfo place(start);
+            setDirectory(place.isDir() ? place.absoluteFilePath() : place.absolutePath());
+            if (!place.isDir())
+                selectFile(place.fileName());
+        }
+    }
+
+private:
+    NameOnlyIconProvider m_icons;
+};
+
 FileChoice runFileDialog(QWidget *parent, const QString &caption, const QString &filter,
                          const QString &suggestedName, QFileDialog::AcceptMode mode,
                          int filterIndex = 0)
 {
-    QFileDialog dialog(parent, caption, suggestedName, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    StoreSafeFileDialog dialog(parent, caption, suggestedName);
+    dialog.setNameFilter(filter);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
@@ -89,6 +113,14 @@ FileChoice runFileDialog(QWidget *parent, const QString &caption, const QString 
 }
 
 } // namespace
+
+QScopeGuard<std::function<void()>> QtDialogProvider::afterFileDialog() const
+{
+    return qScopeGuard(std::function<void()>([this] {
+        if (m_fileDialogClosed)
+            m_fileDialogClosed();
+    }));
+}
 
 int QtDialogProvider::choose(const QString &text, const QString &caption,
                              const QStringList &answers)
@@ -110,32 +142,36 @@ int QtDialogProvider::choose(const QString &text, const QString &caption,
 
 QString QtDialogProvider::openFileName(const QString &caption, const QString &filter)
 {
+    const auto checked = afterFileDialog();
     return runFileDialog(m_parent, caption, filter, QString(), QFileDialog::AcceptOpen).fileName;
 }
 
 QString QtDialogProvider::saveFileName(const QString &caption, const QString &filter,
                                        const QString &suggestedName)
 {
+    const auto checked = afterFileDialog();
     return runFileDialog(m_parent, caption, filter, suggestedName, QFileDialog::AcceptSave)
         .fileName;
 }
 
 FileChoice QtDialogProvider::chooseFileToOpen(const QString &caption, const QString &filters)
 {
+    const auto checked = afterFileDialog();
     return runFileDialog(m_parent, caption, filters, QString(), QFileDialog::AcceptOpen);
 }
 
 FileChoice QtDialogProvider::chooseFileToSave(const QString &caption, const QString &filters,
                                               const QString &suggestedName, int filterIndex)
 {
+    const auto checked = afterFileDialog();
     return runFileDialog(m_parent, caption, filters, suggestedName, QFileDialog::AcceptSave,
                          filterIndex);
 }
 
 QString QtDialogProvider::chooseFolder(const QString &caption, const QString &initialFolder)
 {
-    QFileDialog dialog(m_parent, caption, initialFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto checked = afterFileDialog();
+    StoreSafeFileDialog dialog(m_parent, caption, initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -3,7 +3,9 @@
 #include "report/platform/DialogProvider.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
+#include <functional>
 
 namespace tovren::app {
 
@@ -12,6 +14,9 @@ class QtDialogProvider : public platform::DialogProvider
 {
 public:
     void setParentWindow(QWidget *window) { m_parent = window; }
+    /// Called whenever a file or folder dialog has closed: the moment to check that nothing
+    /// the dialog did has unlocked the store.
+    void setFileDialogClosed(std::function<void()> check) { m_fileDialogClosed = std::move(check); }
 
     int messageBox(const QString &text, const QString &caption, int flags) override;
     QString openFileName(const QString &caption, const QString &filter) override;
@@ -26,7 +31,10 @@ public:
     int choose(const QString &text, const QString &caption, const QStringList &answers) override;
 
 private:
+    QScopeGuard<std::function<void()>> afterFileDialog() const;
+
     QPointer<QWidget> m_parent;
+    std::function<void()> m_fileDialogClosed;
 };
 
 } // namespace tovren::app
