@@ -1,6 +1,7 @@
 #include "app/import/WorkbookReader.h"
 
 #include "report/platform/FileProblems.h"
+#include "report/platform/StoreFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,8 @@ bool startsWith(const QByteArray &bytes, const char *magic, qsizetype length)
 
 SheetData WorkbookReader::read(const QString &path)
 {
+    if (const QString refusal = platform::storeFileRefusal(path); !refusal.isEmpty())
+        throw EWorkbookError(QStringLiteral("无法打开 %1: %2").arg(path, refusal));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const QString problem = platform::readProblem(path);

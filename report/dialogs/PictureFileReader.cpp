@@ -1,5 +1,7 @@
 #include "report/dialogs/PictureFileReader.h"
 
+#include "report/platform/StoreFiles.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -10,6 +12,10 @@ std::optional<model::PictureGraphic> PictureFileReader::read(const QString &file
                                                              QString &error)
 {
     const QString shownName = QFileInfo(fileName).fileName();
+    if (const QString inUse = platform::storeFileRefusal(fileName); !inUse.isEmpty()) {
+        error = QStringLiteral("无法打开图片文件 %1: %2。").arg(shownName, inUse);
+        return std::nullopt;
+    }
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     if (!QFileInfo(fileName).isReadable()) {

@@ -1,6 +1,7 @@
 #include "report/engine/EngineErrors.h"
 #include "report/engine/TqxDataDictionary.h"
 #include "report/model/RecordStream.h"
+#include "report/platform/StoreFiles.h"
 #include "report/platform/TextCodec.h"
 
 #include <QFile>
@@ -159,6 +160,8 @@ void TqxDataDictionary::ReadFromStream(model::RecordReader &reader,
 
 void TqxDataDictionary::LoadFile(const QString &fileName, const DataFieldResolver *existingFields)
 {
+    if (const QString refusal = platform::storeFileRefusal(fileName); !refusal.isEmpty())
+        throw EReportError(QStringLiteral("无法打开数据字典文件 %1: %2").arg(fileName, refusal));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EReportError(QStringLiteral("无法打开数据字典文件 ") + fileName);

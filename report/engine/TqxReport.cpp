@@ -14,6 +14,7 @@
 #include "report/model/RunState.h"
 #include "report/platform/DialogProvider.h"
 #include "report/platform/FileProblems.h"
+#include "report/platform/StoreFiles.h"
 #include "report/script/EvaluationError.h"
 
 #include <QBuffer>
@@ -37,8 +38,15 @@ QString withReason(const QString &message, const QString &reason)
 
 QString cannotOpen(const QString &fileName)
 {
+    const QString refusal = platform::storeFileRefusal(fileName);
     return withReason(QStringLiteral("无法打开文件 %1").arg(fileName),
-                      platform::readProblem(fileName));
+                      refusal.isEmpty() ? platform::readProblem(fileName) : refusal);
+}
+
+/// Opens a file the clerk named for reading, unless it is the store in use (see StoreFiles.h).
+bool openForReading(QFile &file)
+{
+    return platform::storeFileRefusal(file.fileName()).isEmpty() && file.open(QIODevice::ReadOnly);
 }
 
 QString cannotCreate(const QString &fileName)
@@ -169,7 +177,7 @@ void TqxReport::readReportFormData(const QByteArray &formData)
 bool TqxReport::LoadTemplate(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists() || !openForReading(file))
         return false;
     if (readTemplate(file, model::TemplateOrigin::File, fileName) !=
         model::TemplateReadResult::PasswordRefused)
@@ -220,7 +228,7 @@ bool TqxReport::LoadTemplateWithDescription(const QString &fileName, QStringList
                                             model::PictureGraphic &picture, bool loadTemplate)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         showMessage(QStringLiteral("错误"), cannotOpen(fileName));
         return false;
     }
@@ -565,7 +573,7 @@ bool TqxReport::ExportPages(TqxExportFilter &filter, const QString &fileName)
 bool TqxReport::LoadPagesFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openForReading(file)) {
         showMessage(QStringLiteral("错误"), cannotOpen(fileName));
         return false;
     }

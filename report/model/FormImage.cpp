@@ -1,5 +1,7 @@
 #include "report/model/FormImage.h"
 
+#include "report/platform/StoreFiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,10 @@ FormImage::FormImage(QByteArray bytes, QImage image)
 
 std::optional<FormImage> FormImage::fromFile(const QString &fileName, QString &refusal)
 {
+    if (const QString inUse = platform::storeFileRefusal(fileName); !inUse.isEmpty()) {
+        refusal = inUse;
+        return std::nullopt;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         refusal = QStringLiteral("无法读取文件 %1").arg(QFileInfo(fileName).fileName());

@@ -1,6 +1,7 @@
 #include "report/model/PictureGraphic.h"
 
 #include "report/platform/FileProblems.h"
+#include "report/platform/StoreFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -80,9 +81,10 @@ bool PictureGraphic::loadFromFile(const QString &fileName)
 {
     const Kind kind = kindForExtension(QFileInfo(fileName).suffix());
     QFile file(fileName);
-    if (kind == Kind::None || !file.open(QIODevice::ReadOnly)) {
+    const QString inUse = platform::storeFileRefusal(fileName);
+    if (kind == Kind::None || !inUse.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         clear();
-        const QString problem = platform::readProblem(fileName);
+        const QString problem = inUse.isEmpty() ? platform::readProblem(fileName) : inUse;
         m_error = kind == Kind::None ? QStringLiteral("图片文件 %1 的扩展名未知").arg(fileName)
                   : problem.isEmpty()
                       ? QStringLiteral("无法打开图片文件 %1").arg(fileName)
