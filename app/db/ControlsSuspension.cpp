@@ -27,4 +27,22 @@ BatchTransaction::~BatchTransaction()
     }
 }
 
+WriteTransaction::WriteTransaction(TDbConnection &connection)
+    : m_connection(connection)
+{
+    m_connection.beginWriteTransaction();
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (m_open)
+        m_connection.rollback();
+}
+
+void WriteTransaction::commit()
+{
+    m_connection.commit();
+    m_open = false;
+}
+
 } // namespace tovren::db

@@ -37,4 +37,22 @@ private:
     bool m_open = false;
 };
 
+/// One transaction that holds the store's write lock from its start: what it reads stays true
+/// until it ends, and its writes land all together by commit(), or not at all when it ends
+/// without one (an error on the way out rolls everything back).
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(TDbConnection &connection);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    void commit();
+
+private:
+    TDbConnection &m_connection;
+    bool m_open = true;
+};
+
 } // namespace tovren::db

@@ -9,9 +9,11 @@
 #include "app/import/DateText.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 
 namespace tovren::import {
 
@@ -19,6 +21,43 @@ namespace {
 
 /// A long list of column names would push the message box off the screen.
 constexpr qsizetype kListedColumns = 20;
+/// So many rows named in one message are enough to find the rest.
+constexpr qsizetype kListedRows = 20;
+
+/// The columns that tell a list of graduates from any other workbook.
+constexpr std::array kGraduateColumns{"StudID", "CardID", "Name"};
+
+QStringList headerTexts(const SheetData &sheet)
+{
+    QStringList headers;
+    for (int column = 1; column <= sheet.lastColumn(1); ++column) {
+        const QString text = sheet.cellText(1, column).trimmed();
+        if (!text.isEmpty())
+            headers << text;
+    }
+    return headers;
+}
+
+bool namesGraduates(const SheetData &sheet)
+{
+    const QStringList headers = headerTexts(sheet);
+    return std::any_of(kGraduateColumns.cbegin(), kGraduateColumns.cend(), [&](const char *name) {
+        const QString field = QString::fromLatin1(name);
+        return headers.contains(field, Qt::CaseInsensitive) ||
+               headers.contains(db::InfoTable::labelFor(field));
+    });
+}
+
+QString rowList(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (qsizetype i = 0; i < std::min(rows.size(), kListedRows); ++i)
+        numbers << QString::number(rows[i]);
+    return rows.size() <= kListedRows ? numbers.join(QStringLiteral(", "))
+                                      : QStringLiteral("%1 等 %2 行")
+                                            .arg(numbers.join(QStringLiteral(", ")))
+                                            .arg(rows.size());
+}
 
 QString columnList(const QStringList &columns)
 {
@@ -60,6 +99,14 @@ SpreadsheetImport::SpreadsheetImport(db::TDbQuery &query, const SheetData &sheet
         throw db::EDatabaseError(
             QStringLiteral("%1 的第一行没有任何列名与表中的字段相符 (%2), 没有导入任何数据")
                 .arg(m_fileName, columnList(m_columns->ignored())));
+
+    // A workbook of something else (a price list, an inventory) may still share a title such
+    // as 编号 with the table; only a list that names its graduates is imported.
+    if (sheet.rowCount() > 1 && !namesGraduates(sheet))
+        throw db::EDatabaseError(
+            QStringLiteral("这个工作簿里没有毕业生名单的列: %1 的第一行是 %2, 其中没有 "
+                           "学生学号 (StudID)、身份证 (CardID) 或 姓名 (Name)。没有导入任何数据")
+                .arg(m_fileName, columnList(headerTexts(sheet))));
 
     m_table = m_query.updateTable().isEmpty() ? QString::fromLatin1(db::InfoTable::kName)
                                               : m_query.updateTable();
@@ -217,6 +264,50 @@ void SpreadsheetImport::importRows(DuplicateRows duplicates, ImportSummary &summ
     }
 }
 
+void SpreadsheetImport::refuseTakenKeys(DuplicateRows duplicates) const
+{
+    const int keyColumn = m_columns->columnOf(QString::fromLatin1(db::InfoTable::kKeyColumn));
+    if (keyColumn == 0)
+        return;
+    const QSet<qlonglong> stored = storedKeys();
+    QSet<qlonglong> inSheet;
+    QList<int> taken;
+    for (int row = 2; row <= m_sheet.rowCount(); ++row) {
+        // A row that only updates or skips its stored graduate adds no record.
+        if (duplicates != DuplicateRows::Add &&
+            m_storedKeys.find(studentNumber(row), cardNumber(row)))
+            continue;
+        bool isNumber = false;
+        const qlonglong key = m_sheet.cellText(row, keyColumn).trimmed().toLongLong(&isNumber);
+        if (!isNumber)
+            continue; // an empty cell takes the next number; text fails as the row is written
+        if (stored.contains(key) || inSheet.contains(key))
+            taken << row;
+        inSheet.insert(key);
+    }
+    if (!taken.isEmpty())
+        throw db::EDatabaseError(
+            QStringLiteral("%1 第 %2 行的编号 (ID) 已被数据库中的记录或前面的行占用, "
+                           "没有导入任何数据。\n请删去工作簿中的编号列, 让数据库自动编号")
+                .arg(m_fileName, rowList(taken)));
+}
+
+QSet<qlonglong> SpreadsheetImport::storedKeys() const
+{
+    db::TDbConnection &connection = m_query.connection();
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(connection.quoteIdentifier(QString::fromLatin1(db::InfoTable::kKeyColumn)),
+                     connection.quoteIdentifier(m_table))))
+        throw db::EDatabaseError(db::sqlErrorText(query.lastError()));
+    QSet<qlonglong> keys;
+    while (query.next())
+        keys.insert(query.value(0).toLongLong());
+    return keys;
+}
+
 ImportSummary SpreadsheetImport::run(DuplicateRows duplicates)
 {
     ImportSummary summary;
@@ -225,11 +316,17 @@ ImportSummary SpreadsheetImport::run(DuplicateRows duplicates)
     summary.ignoredColumns = m_columns->ignored();
     try {
         const db::ControlsSuspension detached(m_query);
-        const db::BatchTransaction batch(m_query.connection());
+        // All rows or none: a row the table refuses leaves the store as it was.
+        db::WriteTransaction transaction(m_query.connection());
+        // Other desks may have saved graduates since the question about duplicates.
+        if (m_studentColumn > 0 || m_cardColumn > 0)
+            m_storedKeys = GraduateKeys::read(m_query.connection(), m_table);
+        refuseTakenKeys(duplicates);
         importRows(duplicates, summary);
+        transaction.commit();
     } catch (...) {
-        // Rows updated before the failure stay updated; the grid should show them so.
-        if (summary.updated > 0) {
+        // The snapshot holds the rows appended before the failure, which the store has not.
+        if (summary.added > 0 || summary.updated > 0) {
             try {
                 m_query.refresh();
             } catch (const db::EDatabaseError &) {

@@ -4,6 +4,7 @@
 #include "app/import/ImportColumns.h"
 #include "app/import/SheetData.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,8 +45,13 @@ struct ImportSummary
 ///
 /// A row is a duplicate when its StudID or CardID is already in the table, or in an earlier row
 /// of the sheet; the caller learns how many there are before anything is written and chooses
-/// what happens to them. A row the table refuses ends the import with an error naming the
-/// file, row and column; the rows before it stay in the table.
+/// what happens to them.
+///
+/// An import is one transaction: all its rows or none. A sheet with no graduate column
+/// (StudID, CardID or Name, by name or title) is refused before anything is written, and so is
+/// an ID column whose numbers are taken in the table or repeated in the sheet, naming the rows.
+/// A row the table refuses ends the import with an error naming the file, row and column, and
+/// the table is left as it was.
 class SpreadsheetImport
 {
 public:
@@ -81,6 +87,8 @@ private:
     qlonglong appendRecord(int row, const std::vector<CellValue> &values);
     void updateRecord(qlonglong key, int row, const std::vector<CellValue> &values);
     void importRows(DuplicateRows duplicates, ImportSummary &summary);
+    void refuseTakenKeys(DuplicateRows duplicates) const;
+    QSet<qlonglong> storedKeys() const;
 
     db::TDbQuery &m_query;
     const SheetData &m_sheet;

@@ -96,11 +96,11 @@ TEST_P(SpreadsheetImport, MatchesHeadersIgnoringCaseAndIgnoresUnknownColumns)
 
 TEST_P(SpreadsheetImport, DerivesEmptyBirthPartsPaddedOnlyWhenBirthComesFirst)
 {
-    importLines({QStringLiteral("Birth\tBirthYear\tBirthMonth\tBirthDay"),
-                 QStringLiteral("1988/3/5\t\t\t"),
-                 QStringLiteral("1988-03-05\t\t3\t"),
-                 QStringLiteral("\t\t\t"),
-                 QStringLiteral("不详\t\t\t")});
+    importLines({QStringLiteral("Birth\tBirthYear\tBirthMonth\tBirthDay\tName"),
+                 QStringLiteral("1988/3/5\t\t\t\t甲"),
+                 QStringLiteral("1988-03-05\t\t3\t\t乙"),
+                 QStringLiteral("\t\t\t\t"),
+                 QStringLiteral("不详\t\t\t\t丁")});
     EXPECT_EQ(at(0, "BirthYear"), QStringLiteral("1988"));
     EXPECT_EQ(at(0, "BirthMonth"), QStringLiteral("03"));
     EXPECT_EQ(at(0, "BirthDay"), QStringLiteral("05"));
@@ -109,7 +109,7 @@ TEST_P(SpreadsheetImport, DerivesEmptyBirthPartsPaddedOnlyWhenBirthComesFirst)
         << "an unconvertible birth date leaves the part unset";
     EXPECT_EQ(storedCount(), 4) << "a blank row still becomes a record";
 
-    importLines({QStringLiteral("BirthMonth\tBirth"), QStringLiteral("\t1990/1/2")});
+    importLines({QStringLiteral("BirthMonth\tBirth\tName"), QStringLiteral("\t1990/1/2\t戊")});
     EXPECT_EQ(at(4, "BirthMonth"), QString()) << "Birth to the right is not seen yet";
 }
 
@@ -168,21 +168,44 @@ TEST_P(SpreadsheetImport, RowsAlreadyStoredAreSkippedUpdatedOrAddedAsChosen)
     EXPECT_EQ(yields, 12);
 }
 
-TEST_P(SpreadsheetImport, RefusedRowNamesFileRowAndColumnAndEarlierRowsStay)
+TEST_P(SpreadsheetImport, AnImportStoresAllItsRowsOrNone)
 {
-    try {
-        importLines({QStringLiteral("Name\tID"), QStringLiteral("甲\t"), QStringLiteral("乙\tabc"),
-                     QStringLiteral("丙\t")});
-        FAIL() << "a non-numeric key was accepted";
-    } catch (const db::EDatabaseError &error) {
-        const QString message = error.message();
-        EXPECT_TRUE(message.contains(QStringLiteral("名单.xlsx"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("第 3 行第 2 列"))) << message.toStdString();
-    }
+    addGraduate("0601", "110105199001011234", "王明", "男");
+    const auto refusal = [this](const QStringList &lines) {
+        try {
+            importLines(lines);
+        } catch (const db::EDatabaseError &error) {
+            return error.message();
+        }
+        return QStringLiteral("<imported>");
+    };
+    // A bad cell half-way: the rows before it are not left behind.
+    QString message = refusal({QStringLiteral("Name\tID"), QStringLiteral("甲\t"),
+                               QStringLiteral("乙\tabc"), QStringLiteral("丙\t")});
+    EXPECT_TRUE(message.contains(QStringLiteral("名单.xlsx"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("第 3 行第 2 列"))) << message.toStdString();
     EXPECT_EQ(storedCount(), 1);
-    EXPECT_EQ(query->recordCount(), 1);
+    EXPECT_EQ(query->recordCount(), 1) << "the grid shows no row the store has not";
     EXPECT_EQ(query->state(), db::DataSetState::Browse);
     EXPECT_FALSE(query->controlsDisabled());
+
+    // A list of something else that shares the title 编号 (ID) with the table.
+    message = refusal({QStringLiteral("编号\t名称\t功率"), QStringLiteral("9901\t冰箱\t120"),
+                       QStringLiteral("平均值\t\t")});
+    EXPECT_TRUE(message.startsWith(QStringLiteral("这个工作簿里没有毕业生名单的列: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("编号, 名称, 功率"))) << message.toStdString();
+
+    // Numbers the store has given out already, or that the sheet repeats, are named by row.
+    const QString taken = query->fieldByName(QStringLiteral("ID")).asString();
+    message = refusal({QStringLiteral("ID\tName"), QStringLiteral("500\t甲"),
+                       taken + QStringLiteral("\t乙"), QStringLiteral("500\t丙")});
+    EXPECT_TRUE(message.contains(QStringLiteral("第 3, 4 行的编号"))) << message.toStdString();
+    EXPECT_EQ(storedCount(), 1);
+
+    EXPECT_EQ(importLines({QStringLiteral("ID\tName"), QStringLiteral("500\t甲")}), 1)
+        << "free numbers are kept as given";
+    EXPECT_EQ(storedText(QStringLiteral("Name"), 500), QStringLiteral("甲"));
 }
 
 TEST_P(SpreadsheetImport, ImportsRealWorkbooksWithChineseText)
