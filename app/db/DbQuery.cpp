@@ -12,6 +12,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace tovren::db {
 
@@ -136,6 +137,7 @@ void TDbQuery::close()
     m_fields.clear();
     m_buffer.clear();
     m_modified.clear();
+    m_unsettledConflict.reset();
     m_current = -1;
     m_eof = m_bof = true;
     m_table.clear();
@@ -413,12 +415,17 @@ void TDbQuery::edit()
 
 void TDbQuery::post()
 {
+    if (m_state != DataSetState::Insert && m_state != DataSetState::Edit)
+        return;
+    // Asked again with the store's values as they are now and what the clerk has typed since.
+    if (m_unsettledConflict && m_state == DataSetState::Edit)
+        reportConflict(m_rows[m_current].value(m_keyColumn));
+    m_connection.ensureStoreLocked();
     if (m_state == DataSetState::Insert)
         writeInsert();
-    else if (m_state == DataSetState::Edit)
-        writeUpdate();
     else
-        return;
+        writeUpdate();
+    confirmWritten();
     m_buffer.clear();
     m_modified.clear();
     m_insertedAt = -1;
@@ -427,8 +434,25 @@ void TDbQuery::post()
     setState(DataSetState::Browse);
 }
 
+void TDbQuery::confirmWritten()
+{
+    if (m_connection.inTransaction() || m_connection.holdsStoreLock())
+        return;
+    // The locks went while writing: what was written counts only once the store, opened
+    // afresh, shows it.
+    m_connection.ensureStoreLocked();
+    const std::optional<std::vector<QVariant>> stored = readStoredRow(m_buffer[m_keyColumn]);
+    bool same = stored.has_value();
+    for (size_t i = 0; same && i < m_fields.size(); ++i)
+        same = (*stored)[i].toString() == m_buffer[i].toString();
+    if (!same)
+        throw EDatabaseError(QStringLiteral("无法确认记录已经保存 (数据库文件的锁曾经丢失), "
+                                            "请检查该记录后再保存一次"));
+}
+
 void TDbQuery::cancel()
 {
+    m_unsettledConflict.reset();
     if (m_state == DataSetState::Insert) {
         const qsizetype row = m_insertedAt;
         m_rows.erase(m_rows.begin() + row);
@@ -467,6 +491,7 @@ void TDbQuery::deleteRecord()
         if (column != m_keyColumn)
             unchanged << unchangedCondition(column);
     }
+    m_connection.ensureStoreLocked();
     QSqlQuery query(m_connection.database());
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
                       .arg(m_connection.quoteIdentifier(m_table),
@@ -572,10 +597,12 @@ void TDbQuery::writeUpdate()
 void TDbQuery::reportConflict(const QVariant &key)
 {
     const std::optional<std::vector<QVariant>> stored = readStoredRow(key);
-    if (!stored)
+    if (!stored) {
+        m_unsettledConflict.reset();
         throw ERecordConflict(QStringLiteral("该记录已被其他用户删除, 您的修改没有保存。\n"
                                              "可以按 \"取消编辑\" 放弃修改。"),
                               {}, true);
+    }
     const PackedRow &read = m_rows[m_current];
     QStringList differences;
     std::vector<ConflictingField> fields;
@@ -586,9 +613,17 @@ void TDbQuery::reportConflict(const QVariant &key)
         const QString mine = m_buffer[i].isNull() ? QString() : m_buffer[i].toString();
         const QVariant wasRead = read.value(int(i));
         const QString before = wasRead.isNull() ? QString() : wasRead.toString();
-        fields.push_back({int(i), m_fields[i]->fieldName(), m_fields[i]->displayLabel(),
-                          (*stored)[i], m_buffer[i],
-                          wasRead.isNull() != (*stored)[i].isNull() || before != theirs});
+        // A field the other desk changed before a put-off question stays theirs.
+        const bool changedEarlier =
+            m_unsettledConflict &&
+            std::any_of(m_unsettledConflict->fields().cbegin(),
+                        m_unsettledConflict->fields().cend(), [i](const ConflictingField &f) {
+                            return f.column == int(i) && f.changedByOtherDesk;
+                        });
+        fields.push_back(
+            {int(i), m_fields[i]->fieldName(), m_fields[i]->displayLabel(), (*stored)[i],
+             m_buffer[i],
+             changedEarlier || wasRead.isNull() != (*stored)[i].isNull() || before != theirs});
         differences << QStringLiteral("%1: 其他用户的值 \"%2\", 您输入的值 \"%3\"")
                            .arg(m_fields[i]->displayLabel(), theirs, mine);
     }
@@ -603,12 +638,13 @@ void TDbQuery::reportConflict(const QVariant &key)
     m_buffer = std::move(merged);
     if (!controlsDisabled())
         Q_EMIT rowChanged(m_current);
-    throw ERecordConflict(
+    m_unsettledConflict.emplace(
         QStringLiteral("该记录已被其他用户修改, 您的修改没有保存。\n\n%1\n\n"
-                       "您输入的值仍在: 再按 \"确认写入\" 会用它们替换其他用户的值, "
+                       "您输入的值仍在: 请选择保留您的值还是其他用户的值, "
                        "按 \"取消编辑\" 则保留其他用户的值。")
             .arg(differences.join(u'\n')),
         std::move(fields));
+    throw *m_unsettledConflict;
 }
 
 void TDbQuery::writeInsert()

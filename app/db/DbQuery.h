@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/DatabaseError.h"
 #include "app/db/DbField.h"
 #include "app/db/PackedRow.h"
 
@@ -90,6 +91,14 @@ public:
     void cancel();
     void deleteRecord();
 
+    /// A refused save (ERecordConflict) stays unsettled while the record is edited: every
+    /// further post(), and so every move away from the record, is refused the same way until
+    /// the clerk settles it (settleConflict, then post) or cancels the edit. A save another desk
+    /// got to first is never written over silently.
+    bool hasUnsettledConflict() const { return m_unsettledConflict.has_value(); }
+    /// The clerk has chosen between the two desks' values: the next post() writes the record.
+    void settleConflict() { m_unsettledConflict.reset(); }
+
     // Grid notifications
     void disableControls();
     void enableControls();
@@ -141,6 +150,7 @@ private:
     QString unchangedCondition(int column) const;
     std::optional<std::vector<QVariant>> readStoredRow(const QVariant &key) const;
     [[noreturn]] void reportConflict(const QVariant &key);
+    void confirmWritten();
     void notifyReset();
 
     TDbConnection &m_connection;
@@ -159,6 +169,7 @@ private:
     int m_disableCount = 0;
     bool m_pendingReset = false;
     AfterOpenHook m_afterOpen;
+    std::optional<ERecordConflict> m_unsettledConflict;
 };
 
 } // namespace tovren::db

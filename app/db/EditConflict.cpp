@@ -20,6 +20,7 @@ EditConflict::EditConflict(TDbQuery &query, const ERecordConflict &refusal)
 void EditConflict::keepMine()
 {
     // The query's record is the store's now, so the save writes over exactly what is shown.
+    m_query.settleConflict();
     m_query.post();
 }
 
@@ -27,6 +28,7 @@ void EditConflict::takeTheirs()
 {
     for (const ConflictingField &field : m_fields)
         m_query.field(field.column).setValue(field.theirs);
+    m_query.settleConflict();
     m_query.post();
 }
 

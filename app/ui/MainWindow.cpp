@@ -389,7 +389,7 @@ void TForm1::settleConflict(const db::ERecordConflict &refusal)
                 showStatus(QStringLiteral("已采用其他用户的值"));
                 break;
             case RecordConflictDialog::Choice::Undecided:
-                showStatus(QStringLiteral("记录没有保存: 您输入的值仍在编辑中"));
+                showStatus(unsavedRecordText());
                 break;
             }
         } catch (const db::ERecordConflict &again) {
@@ -405,6 +405,19 @@ void TForm1::settleConflict(const db::ERecordConflict &refusal)
         }
     }
     DBNavigator1->updateButtons();
+}
+
+QString TForm1::unsavedRecordText() const
+{
+    QStringList known;
+    for (const char *name : {"StudID", "Name"}) {
+        const db::TDbField *field = Aqy->findField(QString::fromLatin1(name));
+        if (field && !field->asString().isEmpty())
+            known << db::InfoTable::labelFor(field->fieldName()) + u' ' + field->asString();
+    }
+    return QStringLiteral("第 %1 条记录%2没有保存: 您输入的值仍在编辑中, 离开这条记录时会再问您")
+        .arg(Aqy->recNo() + 1)
+        .arg(known.isEmpty() ? QString() : QStringLiteral(" (%1) ").arg(known.join(u", ")));
 }
 
 void TForm1::showStatus(const QString &message)
@@ -1112,7 +1125,10 @@ void TForm1::importWorkbook(const QString &fileName)
     try {
         std::optional<HourglassCursor> hourglass(std::in_place);
         const import::SheetData sheet = import::WorkbookReader::read(fileName);
-        const auto keepPainting = [] { QCoreApplication::processEvents(); };
+        // The import writes in one transaction: a click meanwhile must not add its own writes.
+        const auto keepPainting = [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
         import::SpreadsheetImport importer(*Aqy, sheet, fileName, keepPainting);
         import::DuplicateRows duplicates = import::DuplicateRows::Add;
         int answer = 0;

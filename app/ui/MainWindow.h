@@ -189,6 +189,8 @@ private:
     void fitColumns();
     void offerBirthParts(int column);
     void showStatus(const QString &message);
+    /// Which record holds values a put-off save conflict keeps unsaved, for the status line.
+    QString unsavedRecordText() const;
     /// Lists the values the built pages would print cut off, by record and field, and asks
     /// whether to go on; true when nothing is cut off or the clerk goes on. The first page shows
     /// the record at @p firstRecordRow.

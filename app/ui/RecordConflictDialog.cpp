@@ -78,9 +78,10 @@ RecordConflictDialog::RecordConflictDialog(const db::EditConflict &conflict, QWi
     keepMine->setToolTip(QStringLiteral("用您输入的值替换其他用户保存的值"));
     auto *takeTheirs = new QPushButton(QStringLiteral("采用其他用户的值(&T)"));
     takeTheirs->setObjectName(QStringLiteral("TakeTheirsButton"));
-    auto *later = new QPushButton(QStringLiteral("稍后决定"));
+    auto *later = new QPushButton(QStringLiteral("留在这条记录(&S)"));
     later->setObjectName(QStringLiteral("LaterButton"));
-    later->setToolTip(QStringLiteral("什么也不保存; 您输入的值留在正在编辑的记录中"));
+    later->setToolTip(QStringLiteral("稍后决定: 什么也不保存, 您输入的值留在正在编辑的记录中; "
+                                     "离开这条记录时会再问您"));
     connect(keepMine, &QPushButton::clicked, this, [this] { choose(Choice::KeepMine); });
     connect(takeTheirs, &QPushButton::clicked, this, [this] { choose(Choice::TakeTheirs); });
     connect(later, &QPushButton::clicked, this, &QDialog::reject);

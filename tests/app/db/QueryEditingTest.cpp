@@ -204,7 +204,14 @@ TEST_P(QueryEditing, TwoDesksOnOneRecordLoseNoChange)
     EXPECT_EQ(storedText(QStringLiteral("Name"), id), QStringLiteral("王喆堃"));
     EXPECT_EQ(mine->state(), DataSetState::Edit);
     EXPECT_EQ(mine->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("李𠮷"));
-    mine->post(); // confirming again stores it knowingly
+    // Saving again or leaving the record asks again until the clerk settles it: a put-off
+    // question never turns into a silent overwrite.
+    EXPECT_THROW(mine->post(), db::ERecordConflict);
+    EXPECT_THROW(mine->next(), db::ERecordConflict);
+    EXPECT_EQ(mine->recNo(), 1);
+    EXPECT_EQ(storedText(QStringLiteral("Name"), id), QStringLiteral("王喆堃"));
+    mine->settleConflict();
+    mine->post();
     EXPECT_EQ(storedText(QStringLiteral("Name"), id), QStringLiteral("李𠮷"));
 
     // A record changed since it was read is not deleted. (A server may return updated rows in
