@@ -1,5 +1,6 @@
 #include "app/batch/PerRecordPdfExport.h"
 
+#include "app/batch/StagingFolder.h"
 #include "app/db/DbQuery.h"
 #include "report/engine/PdfExportFilter.h"
 #include "report/engine/TqxDBDataSet.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace tovren::app {
@@ -53,7 +53,7 @@ QStringList PerRecordPdfExport::write(const QString &folder, const QStringList &
     const QDir target(folder);
     if (!target.exists() && !QDir().mkpath(folder))
         fail(QStringLiteral("无法建立文件夹 %1").arg(folder));
-    QTemporaryDir staging(target.filePath(QStringLiteral(".tovren-XXXXXX")));
+    const StagingFolder staging(folder);
     if (!staging.isValid())
         fail(QStringLiteral("无法在文件夹 %1 中写入: %2").arg(folder, staging.errorString()));
 

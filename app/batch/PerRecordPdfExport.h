@@ -20,8 +20,10 @@ namespace tovren::app {
 /// Nothing appears in the folder until every file is written: the files are written into a
 /// staging folder inside it and moved into place at the end, so a failure leaves the folder as
 /// it was. Only a failure while moving leaves part of the set; the error then lists the files
-/// already in place. Failures raise std::runtime_error with a message for the clerk. The report
-/// data source's range and the query's current record are restored afterwards.
+/// already in place. A staging folder that a killed run left behind is removed by the next run
+/// into the same folder (see StagingFolder). Failures raise std::runtime_error with a message for
+/// the clerk. The report data source's range and the query's current record are restored
+/// afterwards.
 class PerRecordPdfExport
 {
 public:
