@@ -1,3 +1,4 @@
+#include "app/batch/StagingFolder.h"
 #include "app/certificate/SavedCertificate.h"
 #include "app/db/ConnectionSpec.h"
 #include "app/db/DbConnection.h"
@@ -16,7 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace tovren {
 
@@ -110,6 +113,51 @@ TEST_F(BatchCommandsTest, ANameThatFailsOnARecordNamesItAndWritesNothing)
     EXPECT_NE(failed.code, 0);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("第 1 条记录"))) << failed.err.toStdString();
     EXPECT_TRUE(pdfsIn(folder).isEmpty());
+}
+
+TEST_F(BatchCommandsTest, AKilledPdfEachLeavesNoFileAndTheNextRunClearsWhatItLeft)
+{
+    {
+        db::TDbConnection connection(db::ConnectionSpec::parse(store()));
+        connection.open();
+        demo::writeDemoGraduates(connection, 395, 8); // long enough to be killed half-way
+    }
+    const QString folder = file(QStringLiteral("每人一份"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto staged = [&] {
+        return QDir(folder).entryList({QStringLiteral(".tovren-*")},
+                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    QProcess run;
+    run.start(qEnvironmentVariable("TOVREN_READER_PROGRAM"),
+              {QStringLiteral("build"), QStringLiteral("--database"), store(),
+               QStringLiteral("--pdf-each"), folder});
+    ASSERT_TRUE(run.waitForStarted());
+    const auto pdfsStaged = [&] {
+        const QStringList folders = staged();
+        return folders.isEmpty() ? 0 : pdfsIn(QDir(folder).filePath(folders.first())).size();
+    };
+    for (int wait = 0; wait < 2000 && pdfsStaged() < 20; ++wait)
+        QThread::msleep(5);
+    ASSERT_GE(pdfsStaged(), 20) << "the run ended before it could be killed";
+    ::kill(pid_t(run.processId()), SIGKILL);
+    run.waitForFinished();
+    EXPECT_TRUE(pdfsIn(folder).isEmpty()) << "a killed run left part of the set in place";
+    ASSERT_EQ(staged().size(), 1);
+
+    // The next run clears the killed run's staging folder, and keeps that of a run still writing.
+    const QString killed = staged().first();
+    const app::StagingFolder live(folder);
+    ASSERT_TRUE(live.isValid()) << live.errorString().toStdString();
+    EXPECT_FALSE(staged().contains(killed));
+    EXPECT_EQ(app::StagingFolder::removeAbandoned(folder), 0);
+    EXPECT_EQ(staged().size(), 1);
+
+    const test::CommandRun again = runCommand({"build", "--database", store(), "--pdf-each", folder});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(pdfsIn(folder).size(), 400);
+    EXPECT_EQ(staged().size(), 1) << "only the live staging folder is left";
 }
 
 TEST_F(BatchCommandsTest, ValuesCutOffByTheirBoxAreListedAndStrictStopsTheBuild)
