@@ -435,6 +435,18 @@ TEST_F(MainWindowTest, ASaveAnotherDeskGotToFirstIsSettledByTheClerkWithoutLosin
     EXPECT_EQ(query.state(), db::DataSetState::Edit);
     EXPECT_EQ(query.fieldByName(QStringLiteral("City")).asString(), QStringLiteral("无锡"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the conflict is no error box";
+    EXPECT_TRUE(window->statusMessage().startsWith(QStringLiteral("第 3 条记录 (")))
+        << window->statusMessage().toStdString();
+
+    // Put off, the question comes back when the clerk leaves the record, even though nobody
+    // saved since; staying keeps the clerk on the record with the typed value.
+    answers = {app::RecordConflictDialog::Choice::Undecided};
+    window->DBGrid1->setCurrentIndex(window->DBGrid1->model()->index(0, 1));
+    ASSERT_EQ(shown.size(), 2) << "the put-off save was written without a question";
+    EXPECT_EQ(shown.last(), (std::pair<QString, QString>{"苏州", "无锡"}));
+    EXPECT_EQ(query.recNo(), 2);
+    EXPECT_EQ(window->DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(storedCity(), QStringLiteral("苏州"));
 
     // Moving to another record saves too; keeping one's own writes over the other desk's.
     answers = {app::RecordConflictDialog::Choice::KeepMine};

@@ -6,16 +6,12 @@
 #include "app/demo/DemoDataWriter.h"
 #include "app/ui/QtDialogProvider.h"
 #include "report/platform/StoreFiles.h"
+#include "tests/support/FileDialogs.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,31 +73,6 @@ protected:
     QString storePath;
 };
 
-/// Cancels the next file dialog once it has listed @p folder and told the type and icon of
-/// every file there, as its views ask when they paint.
-void cancelOnceListed(const QString &folder)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, folder] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        auto *files = dialog ? dialog->findChild<QFileSystemModel *>() : nullptr;
-        if (!files)
-            return;
-        poll->stop();
-        QTest::qWait(500); // the model's gatherer thread lists the folder
-        const QModelIndex parent = files->index(folder);
-        for (int row = 0; row < files->rowCount(parent); ++row) {
-            const QModelIndex file = files->index(row, 0, parent);
-            files->type(file);
-            files->fileIcon(file);
-        }
-        QTest::qWait(300);
-        dialog->reject();
-        poll->deleteLater();
-    });
-    poll->start(50);
-}
-
 } // namespace
 
 TEST_F(StoreLocks, FileDialogsInTheStoreFolderLeaveTheStoreLocked)
@@ -119,15 +90,16 @@ TEST_F(StoreLocks, FileDialogsInTheStoreFolderLeaveTheStoreLocked)
         app::QtDialogProvider dialogs;
         int closed = 0;
         dialogs.setFileDialogClosed([&closed] { ++closed; });
-        cancelOnceListed(dir.path());
-        EXPECT_TRUE(dialogs.openFileName(QStringLiteral("打开"), QStringLiteral("所有文件 (*)"))
-                        .isEmpty());
-        cancelOnceListed(dir.path());
+        test::cancelFileDialogOnceListed(dir.path());
+        EXPECT_TRUE(
+            dialogs.openFileName(QStringLiteral("打开"), QStringLiteral("所有文件 (*)")).isEmpty());
+        test::cancelFileDialogOnceListed(dir.path());
         EXPECT_TRUE(dialogs
-                        .chooseFileToSave(QStringLiteral("保存"), QStringLiteral("PDF 文件 (*.pdf)"),
+                        .chooseFileToSave(QStringLiteral("保存"),
+                                          QStringLiteral("PDF 文件 (*.pdf)"),
                                           dir.filePath(QStringLiteral("证书.pdf")), 0)
                         .fileName.isEmpty());
-        cancelOnceListed(dir.path());
+        test::cancelFileDialogOnceListed(dir.path());
         EXPECT_TRUE(dialogs.chooseFolder(QStringLiteral("文件夹"), dir.path()).isEmpty());
         EXPECT_EQ(closed, 3);
         EXPECT_TRUE(platform::processHoldsStoreLock(storePath))
@@ -177,9 +149,9 @@ TEST_F(StoreLocks, ReadersRefuseTheStoreInUseByNameWithoutOpeningIt)
     EXPECT_TRUE(platform::storeFileRefusal(storePath).isEmpty()) << "no store is open yet";
     db::TDbConnection window(db::ConnectionSpec::parse(storePath));
     window.open();
-    for (const QString &path : {storePath, storePath + QStringLiteral("-wal"),
-                                storePath + QStringLiteral("-shm"),
-                                dir.filePath(QStringLiteral("./毕业信息.db"))}) {
+    for (const QString &path :
+         {storePath, storePath + QStringLiteral("-wal"), storePath + QStringLiteral("-shm"),
+          dir.filePath(QStringLiteral("./毕业信息.db"))}) {
         EXPECT_TRUE(platform::storeFileRefusal(path).contains(QStringLiteral("毕业信息.db")))
             << path.toStdString();
     }
