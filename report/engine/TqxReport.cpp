@@ -38,9 +38,8 @@ QString withReason(const QString &message, const QString &reason)
 
 QString cannotOpen(const QString &fileName)
 {
-    const QString refusal = platform::storeFileRefusal(fileName);
     return withReason(QStringLiteral("无法打开文件 %1").arg(fileName),
-                      refusal.isEmpty() ? platform::readProblem(fileName) : refusal);
+                      platform::readProblem(fileName));
 }
 
 /// Opens a file the clerk named for reading, unless it is the store in use (see StoreFiles.h).

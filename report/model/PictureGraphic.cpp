@@ -84,7 +84,7 @@ bool PictureGraphic::loadFromFile(const QString &fileName)
     const QString inUse = platform::storeFileRefusal(fileName);
     if (kind == Kind::None || !inUse.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         clear();
-        const QString problem = inUse.isEmpty() ? platform::readProblem(fileName) : inUse;
+        const QString problem = platform::readProblem(fileName);
         m_error = kind == Kind::None ? QStringLiteral("图片文件 %1 的扩展名未知").arg(fileName)
                   : problem.isEmpty()
                       ? QStringLiteral("无法打开图片文件 %1").arg(fileName)

@@ -1,5 +1,7 @@
 #include "report/platform/FileProblems.h"
 
+#include "report/platform/StoreFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,6 +9,8 @@ namespace tovren::platform {
 
 QString readProblem(const QString &path)
 {
+    if (QString refusal = storeFileRefusal(path); !refusal.isEmpty())
+        return refusal;
     const QFileInfo file(path);
     if (!file.exists())
         return QStringLiteral("文件不存在");

@@ -7,8 +7,8 @@
 // program's language what stands in the way, judged from the file system.
 namespace tovren::platform {
 
-/// Why @p path cannot be read: it does not exist, is a folder or may not be read. Empty when
-/// nothing visible stands in the way.
+/// Why @p path cannot be read: it is the store in use (see storeFileRefusal), does not exist,
+/// is a folder or may not be read. Empty when nothing visible stands in the way.
 QString readProblem(const QString &path);
 
 /// Why a file cannot be written at @p path: its folder does not exist or may not be written to,
