@@ -10,7 +10,8 @@ packages=(
   mdbtools mdbtools-dev libfreexl-dev
   libharfbuzz-dev zlib1g-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation fonts-arphic-gbsn00lp fonts-noto-cjk fonts-hanazono poppler-utils
+  xvfb xauth fonts-liberation fonts-arphic-gbsn00lp fonts-noto-cjk fonts-hanazono fonts-urw-base35
+  poppler-utils
   dpkg-dev desktop-file-utils shared-mime-info
   postgresql clang
 )
