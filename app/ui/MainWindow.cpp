@@ -196,6 +196,11 @@ TForm1::TForm1(db::TDbConnection &connection, platform::DialogProvider &dialogs,
         fitColumns();
         followStoreCount();
     });
+    connect(Aqy.get(), &db::TDbQuery::stateChanged, this, [this](db::DataSetState state) {
+        // Saved or cancelled: the note about the put-off save no longer holds.
+        if (state == db::DataSetState::Browse && statusMessage() == m_unsavedNotice)
+            StatusBar1->clearMessage();
+    });
     connect(Aqy.get(), &db::TDbQuery::rowInserted, this, &TForm1::followStoreCount);
     connect(Aqy.get(), &db::TDbQuery::rowRemoved, this, &TForm1::followStoreCount);
 
@@ -389,7 +394,8 @@ void TForm1::settleConflict(const db::ERecordConflict &refusal)
                 showStatus(QStringLiteral("已采用其他用户的值"));
                 break;
             case RecordConflictDialog::Choice::Undecided:
-                showStatus(unsavedRecordText());
+                m_unsavedNotice = unsavedRecordText();
+                showStatus(m_unsavedNotice);
                 break;
             }
         } catch (const db::ERecordConflict &again) {
@@ -415,7 +421,7 @@ QString TForm1::unsavedRecordText() const
         if (field && !field->asString().isEmpty())
             known << db::InfoTable::labelFor(field->fieldName()) + u' ' + field->asString();
     }
-    return QStringLiteral("第 %1 条记录%2没有保存: 您输入的值仍在编辑中, 离开这条记录时会再问您")
+    return QStringLiteral("第 %1 条记录%2的修改没有保存, 离开时会再问您")
         .arg(Aqy->recNo() + 1)
         .arg(known.isEmpty() ? QString() : QStringLiteral(" (%1) ").arg(known.join(u", ")));
 }

@@ -235,6 +235,8 @@ private:
     qsizetype m_syncedCount = -1;
     bool m_shownOnce = false;
     bool m_importing = false;
+    /// The status line's note about a record whose save conflict was put off.
+    QString m_unsavedNotice;
 };
 
 } // namespace tovren::app
