@@ -64,15 +64,8 @@ std::optional<model::PictureGraphic> PictureFileReader::read(const QString &file
 
 std::optional<model::PictureGraphic> PictureFileReader::fromImage(const QImage &image)
 {
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP"))
-        return std::nullopt;
-    model::PictureGraphic picture;
-    if (!picture.load(model::PictureGraphic::Kind::Bitmap, bytes))
+    model::PictureGraphic picture = model::PictureGraphic::fromImage(image);
+    if (picture.isEmpty())
         return std::nullopt;
     return picture;
 }

@@ -4,6 +4,7 @@
 #include "report/platform/StoreFiles.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -28,7 +29,60 @@ QByteArray readerFormat(PictureGraphic::Kind kind)
     return {};
 }
 
+/// A bottom-up 32-bit bitmap with a version 4 header, whose bit fields name the alpha byte.
+QByteArray bitmapWithAlpha(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    constexpr quint32 kFileHeaderBytes = 14;
+    constexpr quint32 kInfoHeaderBytes = 108;
+    const quint32 pixelBytes = quint32(pixels.width()) * quint32(pixels.height()) * 4;
+    QByteArray bytes;
+    bytes.reserve(int(kFileHeaderBytes + kInfoHeaderBytes + pixelBytes));
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(kFileHeaderBytes + kInfoHeaderBytes + pixelBytes) << quint32(0)
+        << quint32(kFileHeaderBytes + kInfoHeaderBytes);
+    out << kInfoHeaderBytes << qint32(pixels.width()) << qint32(pixels.height()) << quint16(1)
+        << quint16(32) << quint32(3) /* bit fields */ << pixelBytes << qint32(2835) << qint32(2835)
+        << quint32(0) << quint32(0);
+    out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000)
+        << quint32(0x73524742); // red, green, blue, alpha; sRGB
+    for (int i = 0; i < 12; ++i)
+        out << quint32(0); // colour space end points and gamma, unused for sRGB
+    for (int y = pixels.height() - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            const auto onWhite = [alpha](int channel) {
+                return quint8((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+            };
+            out << onWhite(qBlue(pixel)) << onWhite(qGreen(pixel)) << onWhite(qRed(pixel))
+                << quint8(alpha);
+        }
+    }
+    return bytes;
+}
+
 } // namespace
+
+PictureGraphic PictureGraphic::fromImage(const QImage &image)
+{
+    PictureGraphic picture;
+    if (image.isNull())
+        return picture;
+    QByteArray bytes;
+    if (image.hasAlphaChannel()) {
+        bytes = bitmapWithAlpha(image);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+    }
+    picture.load(Kind::Bitmap, bytes);
+    return picture;
+}
 
 PictureGraphic::Kind PictureGraphic::kindForExtension(const QString &suffix)
 {

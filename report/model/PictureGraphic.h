@@ -37,6 +37,12 @@ public:
 
     static Kind kindForExtension(const QString &suffix);
 
+    /// A bitmap graphic of @p image (PNG files, pasted pictures). An opaque image is stored as
+    /// a 24-bit bitmap as it always was; one with transparency as a 32-bit bitmap that keeps
+    /// its alpha channel, its colours laid on white, so a seal prints with the form showing
+    /// through here and on white paper where a reader ignores the alpha. Empty when @p image is.
+    static PictureGraphic fromImage(const QImage &image);
+
 private:
     Kind m_kind = Kind::None;
     QByteArray m_bytes;
