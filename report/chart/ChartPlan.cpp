@@ -32,7 +32,8 @@ std::optional<ChartPlan> planSingleSeries(const QString &legendLine, const QStri
     plan.singleSeries = true;
     ChartSeriesData &series = plan.series.emplace_back();
     for (qsizetype i = 0; i < labels.size(); ++i)
-        series.points.push_back({ParseChartNumber(values[i], separators), labels[i]});
+        series.points.push_back(
+            {ParseChartNumber(values[i], separators), labels[i], values[i].trimmed()});
     return plan;
 }
 
@@ -48,7 +49,8 @@ std::optional<ChartPlan> planSeveralSeries(const QStringList &lines,
         ChartSeriesData &series = plan.series.emplace_back();
         series.title = titles[i];
         for (const QString &item : chartItems(lines[i + 1]))
-            series.points.push_back({ParseChartNumber(item, separators), QString()});
+            series.points.push_back(
+                {ParseChartNumber(item, separators), QString(), item.trimmed()});
     }
     return plan;
 }

@@ -14,6 +14,9 @@ struct ChartPoint
 {
     double value = 0;
     QString label;
+    /// The value as the report printed it (its display format: a year stays "1986"); empty
+    /// for a value the chart worked out itself.
+    QString shown;
 };
 
 struct ChartSeriesData

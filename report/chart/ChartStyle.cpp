@@ -41,6 +41,11 @@ QString valueText(double value)
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 
+QString shownValue(const ChartPoint &point)
+{
+    return point.shown.isEmpty() ? valueText(point.value) : point.shown;
+}
+
 QString markText(MarkStyle style, const ChartPoint &point, double seriesTotal)
 {
     const double percent = seriesTotal > 0 ? std::abs(point.value) / seriesTotal * 100.0 : 0.0;
@@ -54,11 +59,11 @@ QString markText(MarkStyle style, const ChartPoint &point, double seriesTotal)
     case MarkStyle::LabelPercent:
         return point.label + u' ' + percentText;
     case MarkStyle::LabelValue:
-        return point.label + u' ' + valueText(point.value);
+        return point.label + u' ' + shownValue(point);
     case MarkStyle::Value:
         break;
     }
-    return valueText(point.value);
+    return shownValue(point);
 }
 
 double absoluteTotal(const ChartSeriesData &series)

@@ -15,6 +15,9 @@ QColor paletteColor(qsizetype index);
 /// decimals, as "1,234.5".
 QString valueText(double value);
 
+/// The text of a point's value: as the report printed it, else as valueText() writes it.
+QString shownValue(const ChartPoint &point);
+
 /// What a mark shows for @p point of a series whose absolute values add up to @p seriesTotal.
 QString markText(MarkStyle style, const ChartPoint &point, double seriesTotal);
 

@@ -1,4 +1,5 @@
 #include "report/chart/ChartPlan.h"
+#include "report/chart/ChartStyle.h"
 #include "report/chart/ChartText.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,20 @@ TEST(ChartPlans, ASingleSeriesPairsLabelsWithValuesOrDrawsNothingWhenTheCountsDi
     EXPECT_FALSE(planChart({"A;B", "1;2;3"}, bars, {}, kPointDecimals));
     EXPECT_FALSE(planChart({"A;B;C"}, bars, {}, kPointDecimals));
     EXPECT_FALSE(planChart({"", "1;2;3"}, bars, {}, kPointDecimals));
+}
+
+TEST(ChartPlans, MarksShowValuesAsTheReportPrintedThem)
+{
+    ChartSettingsRecord bars;
+    bars.seriesKind = quint8(SeriesKind::Bar);
+    const auto plan = planChart({"1986;1990", "1986; 12.345,50"}, bars, {}, kCommaDecimals);
+    ASSERT_TRUE(plan);
+    const auto &points = plan->series.front().points;
+    EXPECT_EQ(markText(MarkStyle::Value, points[0], 1), QStringLiteral("1986"));
+    EXPECT_EQ(markText(MarkStyle::LabelValue, points[1], 1), QStringLiteral("1990 12.345,50"));
+    EXPECT_DOUBLE_EQ(points[1].value, 12345.5);
+    // A value the chart sums itself has no printed form to follow.
+    EXPECT_EQ(markText(MarkStyle::Value, ChartPoint{1986, {}, {}}, 1), QStringLiteral("1,986"));
 }
 
 TEST(ChartPlans, TopCountGroupsOnlyWhenFewerThanTheItems)
