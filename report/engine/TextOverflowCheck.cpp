@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QScopeGuard>
+#include <cmath>
 #include <optional>
 
 namespace tovren::engine {
@@ -26,19 +27,46 @@ QString joinedText(const model::TqxMemoView &memo)
 }
 
 /// Lays every text object of a page out at scale 1, as the drawing does, and compares the
-/// lines with the box.
+/// lines with the box; measures every text that widens with its value against its neighbours,
+/// the printable area and the sheet.
 ///
-/// Most texts of a form are the same on every page (labels, a school's name, a date), and an
+/// Most objects of a form are the same on every page (labels, a school's name, a date), and an
 /// object made from the same record bytes lays out the same way, so each distinct record is laid
 /// out once.
 class OverflowFinder
 {
 public:
-    explicit OverflowFinder(std::vector<TextOverflow> &found)
-        : m_found(found)
+    OverflowFinder(TqxEMFPages &pages, std::vector<TextOverflow> &found)
+        : m_pages(pages)
+        , m_found(found)
     {}
 
-    void beginPage() { ++m_pageNumber; }
+    void checkPage(qsizetype index)
+    {
+        ++m_pageNumber;
+        m_pages.VisitPageRecords(index, [&](PreparedRecord &record) { inspect(record); });
+        if (!m_widened.empty())
+            judgeWidened(index);
+    }
+
+private:
+    // Values seen on one page only (names, numbers) fill the memory and are forgotten with it
+    // now and then; what repeats is laid out again once each time.
+    static constexpr qsizetype kMaxRememberedRecords = 4096;
+    /// Objects on one line share more of their height than a frame's width.
+    static constexpr int kSameLinePx = 2;
+
+    /// What the check knows of one text record.
+    struct Seen
+    {
+        std::optional<TextOverflow::Cut> cut; ///< how a text of fixed size is cut
+        bool widened = false; ///< a text taking the width of its value grew out of its box
+        QRect box;            ///< where the template put a widened text, design pixels ...
+        int textLeft = 0;     ///< ... where its value begins ...
+        int textRight = 0;    ///< ... and ends
+        QString name;         ///< a widened text's name and value, to report
+        QString text;
+    };
 
     void inspect(PreparedRecord &record)
     {
@@ -46,35 +74,118 @@ public:
         if (record.kind() != model::okText && record.kind() != model::okAddIn)
             return;
         const QByteArrayView bytes = record.bytes();
-        auto known = m_cuts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (known == m_cuts.constEnd()) {
-            if (m_cuts.size() >= kMaxRememberedRecords)
-                m_cuts.clear();
-            known = m_cuts.insert(bytes.toByteArray(), cutOf(record.object()));
+        auto known = m_seen.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (known == m_seen.constEnd()) {
+            if (m_seen.size() >= kMaxRememberedRecords)
+                m_seen.clear();
+            known = m_seen.insert(bytes.toByteArray(), examine(record.object()));
         }
-        if (*known) {
+        if (known->cut) {
             const auto &memo = static_cast<const model::TqxMemoView &>(record.object());
-            m_found.push_back({m_pageNumber, memo.Name, joinedText(memo), **known, {}, {}});
+            m_found.push_back({m_pageNumber, memo.Name, joinedText(memo), *known->cut, {}, {}});
         }
+        if (known->widened)
+            m_widened.push_back(*known);
     }
 
-private:
-    // Values seen on one page only (names, numbers) fill the memory and are forgotten with it
-    // now and then; what repeats is laid out again once each time.
-    static constexpr qsizetype kMaxRememberedRecords = 4096;
-
-    /// How @p view's text is cut, if it is a text that can be.
-    static std::optional<TextOverflow::Cut> cutOf(model::TqxView &view)
+    static Seen examine(model::TqxView &view)
     {
+        Seen seen;
         auto *memo = dynamic_cast<model::TqxMemoView *>(&view);
-        // A text that stretched with its band carries its grown height on the page, so it is
-        // measured like any other.
-        if (!memo || !memo->Visible || memo->turned() ||
-            memo->flag(model::TqxMemoView::kAutoWidthFlag) || memo->Memo.isEmpty())
-            return std::nullopt;
-        if (fitsOnOneLine(*memo))
-            return std::nullopt;
-        return layOut(*memo);
+        if (!memo || !memo->Visible || memo->turned() || memo->Memo.isEmpty())
+            return seen;
+        if (!memo->flag(model::TqxMemoView::kAutoWidthFlag)) {
+            if (!fitsOnOneLine(*memo))
+                seen.cut = layOut(*memo);
+            return seen;
+        }
+        // Drawn as the text draws itself: the right edge stays put for right alignment, the
+        // left one otherwise.
+        const QRect box(memo->Left, memo->Top, memo->Width, memo->Height);
+        if (boundedWidth(*memo) <= box.width())
+            return seen;
+        const int needed = memo->CalcTextWidth();
+        if (needed <= box.width())
+            return seen;
+        const bool fromRight = memo->Alignment & model::TqxMemoView::kAlignRight;
+        const int left = fromRight ? box.right() + 1 - needed : box.left();
+        seen.widened = true;
+        seen.box = box;
+        seen.textLeft = left + memo->GapX;
+        seen.textRight = left + needed - memo->GapX - 1;
+        seen.name = memo->Name;
+        seen.text = joinedText(*memo);
+        return seen;
+    }
+
+    /// Judges the page's widened texts against the sheet, the printer and the objects beside
+    /// them, which are read only for such pages: most values fit their boxes.
+    void judgeWidened(qsizetype index)
+    {
+        const model::TqxPageMetrics &sheet = m_pages.Page(index).metrics;
+        std::vector<QRect> standing;
+        bool standingRead = false;
+        for (const Seen &text : m_widened) {
+            std::optional<TextOverflow::Cut> cut = outsideTheSheet(text, sheet);
+            if (!cut) {
+                if (!standingRead) {
+                    standing = standingObjects(index);
+                    standingRead = true;
+                }
+                if (overlapsNeighbour(text, standing))
+                    cut = TextOverflow::Cut::PastNeighbour;
+            }
+            if (cut)
+                m_found.push_back({m_pageNumber, text.name, text.text, *cut, {}, {}});
+        }
+        m_widened.clear();
+    }
+
+    static std::optional<TextOverflow::Cut> outsideTheSheet(const Seen &text,
+                                                            const model::TqxPageMetrics &sheet)
+    {
+        if (text.textLeft < 0 || (sheet.PaperWidthPx > 0 && text.textRight > sheet.PaperWidthPx))
+            return TextOverflow::Cut::PastSheet;
+        if (sheet.PrintWidthPx > 0 &&
+            (text.textLeft < sheet.OffsetX || text.textRight > sheet.OffsetX + sheet.PrintWidthPx))
+            return TextOverflow::Cut::PastPrintable;
+        return std::nullopt;
+    }
+
+    /// The boxes of the objects printed on page @p index.
+    std::vector<QRect> standingObjects(qsizetype index)
+    {
+        std::vector<QRect> boxes;
+        m_pages.VisitPageRecords(index, [&](PreparedRecord &record) {
+            const quint8 kind = record.kind();
+            if (kind != model::okText && kind != model::okAddIn && kind != model::okPicture &&
+                kind != model::okLine)
+                return;
+            const model::TqxView &view = record.object();
+            if (view.Visible)
+                boxes.emplace_back(view.Left, view.Top, view.Width, view.Height);
+        });
+        return boxes;
+    }
+
+    /// Whether the grown value runs over an object of its line; a box designed over another
+    /// is the designer's choice, so only growth counts.
+    static bool overlapsNeighbour(const Seen &text, const std::vector<QRect> &standing)
+    {
+        for (const QRect &other : standing) {
+            const int shared =
+                std::min(text.box.bottom(), other.bottom()) - std::max(text.box.top(), other.top());
+            if (other == text.box || shared <= kSameLinePx)
+                continue;
+            const bool overRight = other.left() > text.box.left() &&
+                                   other.left() < text.textRight &&
+                                   text.textRight > text.box.right();
+            const bool overLeft = other.right() < text.box.right() &&
+                                  other.right() > text.textLeft && text.textLeft < text.box.left();
+            if (overRight || overLeft)
+                return true;
+        }
+        return false;
     }
 
     /// Whether the text is one line no wider than its box: it is then laid out as that one
@@ -88,8 +199,22 @@ private:
         if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20; }))
             return false;
         const int available = memo.Width - 2 * memo.unitScaleGapX();
-        return model::TqxGlobals::instance().textMeasurer.width(
-                   model::layoutFont(memo.Font), memo.CharSpacing, line) <= available;
+        model::TextMeasurer &measurer = model::TqxGlobals::instance().textMeasurer;
+        const QFont font = model::layoutFont(memo.Font);
+        return measurer.widthBound(font, memo.CharSpacing, line) <= available ||
+               measurer.width(font, memo.CharSpacing, line) <= available;
+    }
+
+    /// A width the text of a widening object does not exceed, as CalcTextWidth() counts it,
+    /// found without laying the text out (see TextMeasurer::widthBound).
+    static double boundedWidth(const model::TqxMemoView &memo)
+    {
+        model::TextMeasurer &measurer = model::TqxGlobals::instance().textMeasurer;
+        const QFont font = model::layoutFont(memo.Font);
+        double widest = 0;
+        for (const QString &line : memo.Memo)
+            widest = std::max(widest, measurer.widthBound(font, memo.CharSpacing, line));
+        return std::ceil(widest) + memo.FrameWidth + 2 * memo.GapX + 1;
     }
 
     static std::optional<TextOverflow::Cut> layOut(model::TqxMemoView &memo)
@@ -128,10 +253,29 @@ private:
         return std::nullopt;
     }
 
+    TqxEMFPages &m_pages;
     std::vector<TextOverflow> &m_found;
-    QHash<QByteArray, std::optional<TextOverflow::Cut>> m_cuts;
+    QHash<QByteArray, Seen> m_seen;
+    std::vector<Seen> m_widened;
     int m_pageNumber = 0;
 };
+
+QString cutText(TextOverflow::Cut cut)
+{
+    switch (cut) {
+    case TextOverflow::Cut::Height:
+        return QStringLiteral("超出了框的高度 (折行后放不下), 印出来会被截断");
+    case TextOverflow::Cut::Width:
+        break;
+    case TextOverflow::Cut::PastNeighbour:
+        return QStringLiteral("伸长后压住了同一行旁边的内容, 印出来会重叠");
+    case TextOverflow::Cut::PastPrintable:
+        return QStringLiteral("伸长后超出了打印机能印到的范围, 印出来会被截断");
+    case TextOverflow::Cut::PastSheet:
+        return QStringLiteral("伸长后超出了纸张的边缘, 印出来会被截断");
+    }
+    return QStringLiteral("超出了框的宽度, 印出来会被截断");
+}
 
 } // namespace
 
@@ -148,11 +292,9 @@ std::vector<TextOverflow> findTextOverflows(TqxEMFPages &pages)
     run.suppressDrawing = true; // lay out, paint nothing
 
     std::vector<TextOverflow> found;
-    OverflowFinder finder(found);
-    for (qsizetype i = 0; i < pages.Count(); ++i) {
-        finder.beginPage();
-        pages.VisitPageRecords(i, [&](PreparedRecord &record) { finder.inspect(record); });
-    }
+    OverflowFinder finder(pages, found);
+    for (qsizetype i = 0; i < pages.Count(); ++i)
+        finder.checkPage(i);
     return found;
 }
 
@@ -160,9 +302,7 @@ QStringList describeTextOverflows(const std::vector<TextOverflow> &overflows)
 {
     QStringList lines;
     for (const TextOverflow &overflow : overflows) {
-        const QString what = overflow.cut == TextOverflow::Cut::Height
-                                 ? QStringLiteral("超出了框的高度 (折行后放不下)")
-                                 : QStringLiteral("超出了框的宽度");
+        const QString what = cutText(overflow.cut);
         const QString where =
             overflow.record.isEmpty()
                 ? QStringLiteral("第 %1 页 %2").arg(overflow.pageNumber).arg(overflow.objectName)
@@ -170,7 +310,7 @@ QStringList describeTextOverflows(const std::vector<TextOverflow> &overflows)
                 ? QStringLiteral("%1, %2").arg(overflow.record, overflow.objectName)
                 : QStringLiteral("%1, %2 (%3)")
                       .arg(overflow.record, overflow.field, overflow.objectName);
-        lines << QStringLiteral("%1: \"%2\" %3, 印出来会被截断").arg(where, overflow.text, what);
+        lines << QStringLiteral("%1: \"%2\" %3").arg(where, overflow.text, what);
     }
     return lines;
 }

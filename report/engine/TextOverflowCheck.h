@@ -12,8 +12,11 @@ class TqxEMFPages;
 struct TextOverflow
 {
     enum class Cut {
-        Height, ///< wrapped into more lines than the box shows
-        Width,  ///< a line wider than the box, clipped at its edge
+        Height,        ///< wrapped into more lines than the box shows
+        Width,         ///< a line wider than the box, clipped at its edge
+        PastNeighbour, ///< a text that widens with its value grew over the next object on its line
+        PastPrintable, ///< ... grew past the area the printer can print
+        PastSheet,     ///< ... grew past the edge of the sheet
     };
     int pageNumber = 0; ///< counted from 1
     QString objectName;
@@ -25,12 +28,13 @@ struct TextOverflow
     QString field;
 };
 
-/// Finds every text on @p pages whose value would be cut off when printed: lines past the box's
-/// bottom (by the rule the builder uses to split a text over pages) or wider than the box.
+/// Finds every text on @p pages whose value would not print whole where it was designed: lines
+/// past the box's bottom (by the rule the builder uses to split a text over pages) or wider than
+/// the box; for a text that takes the width of its value, a value grown over the next object on
+/// its line, past the printable area of the page's printer or past the sheet.
 ///
-/// Texts that take the width of their value or that are turned are never cut and are not
-/// reported; a single line in a box a little lower than its font is not
-/// reported either, as it prints whole. Checks the pages as they print; the pages are unchanged.
+/// Turned texts are not checked; a single line in a box a little lower than its font is not
+/// reported, as it prints whole. Checks the pages as they print; the pages are unchanged.
 std::vector<TextOverflow> findTextOverflows(TqxEMFPages &pages);
 
 /// One line per overflow in Chinese, such as

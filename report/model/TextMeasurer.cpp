@@ -4,6 +4,7 @@
 #include "report/model/Units.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tovren::model {
 
@@ -71,6 +72,26 @@ LayoutPixelsF TextMeasurer::width(const QFont &font, int charSpacingPx, const QS
         return QFontMetricsF(font).horizontalAdvance(text) + spacing;
     }
     return cachedAdvance(entryFor(font), text) + spacing;
+}
+
+LayoutPixelsF TextMeasurer::widthBound(const QFont &font, int charSpacingPx, QStringView text)
+{
+    // Kerning and ligatures narrow a shaped run; the slack covers the rare pair set wider.
+    constexpr double kShapingSlack = 1.01;
+    constexpr double kRoundingSlackPx = 0.5;
+    FontEntry &entry = entryFor(font);
+    if (entry.characterAdvances.empty())
+        entry.characterAdvances.assign(0x10000, -1.0f);
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.unicode() < 0x20)
+            return std::numeric_limits<double>::infinity();
+        float &advance = entry.characterAdvances[c.unicode()];
+        if (advance < 0)
+            advance = float(entry.metrics.horizontalAdvance(c));
+        sum += advance;
+    }
+    return sum * kShapingSlack + kRoundingSlackPx + double(charSpacingPx) * text.size();
 }
 
 double TextMeasurer::deviceAdvance(const QFont &font, const QPaintDevice &device,

@@ -27,6 +27,12 @@ public:
     /// Width of @p text in @p font with @p charSpacingPx added after every character.
     LayoutPixelsF width(const QFont &font, int charSpacingPx, const QString &text);
 
+    /// A width no smaller than width() of @p text, from the advances of its characters one by
+    /// one (kept per font) without shaping the text: a check whether a value fits its box can
+    /// skip the measurement when even this fits. Infinite for text it cannot bound cheaply
+    /// (characters outside the basic plane, control characters).
+    LayoutPixelsF widthBound(const QFont &font, int charSpacingPx, QStringView text);
+
     /// Advance of @p text in @p font as drawn on @p device, whose resolution it is measured at.
     double deviceAdvance(const QFont &font, const QPaintDevice &device, const QString &text);
 
@@ -62,6 +68,7 @@ private:
         quint64 serial;
         QFontMetricsF metrics;
         QHash<QString, LayoutPixelsF> widths;
+        std::vector<float> characterAdvances; ///< by code unit, negative until measured
     };
     FontEntry &entryFor(const QFont &font, const QPaintDevice *device = nullptr);
     double cachedAdvance(FontEntry &entry, const QString &text);

@@ -5,6 +5,7 @@
 #include "report/model/TqxMemoView.h"
 #include "report/model/TqxPage.h"
 
+#include <QHash>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -57,14 +58,46 @@ public:
         m_pages.appendObject(0, memo);
     }
 
+    /// A text that takes the width of its value, its box @p left .. @p left + @p widthPx.
+    void addWidening(const QString &name, const QString &text, int left, int top, int widthPx,
+                     bool rightAligned = false)
+    {
+        model::TqxMemoView memo;
+        memo.Name = name;
+        memo.Font = certificateFont();
+        memo.GapX = kGapPx;
+        memo.Left = left;
+        memo.Top = top;
+        memo.Width = widthPx;
+        memo.Height = kLineBoxPx;
+        memo.FrameWidth = 0;
+        memo.setFlag(model::TqxMemoView::kAutoWidthFlag, true);
+        if (rightAligned)
+            memo.Alignment = model::TqxMemoView::kAlignRight;
+        memo.ExpandedText = QStringList{text};
+        m_pages.appendObject(0, memo);
+    }
+
+    /// Where a widening text put at @p left ends its value @p text.
+    static int grownEnd(const QString &text, int left)
+    {
+        return left + int(std::ceil(layoutWidth(text))) + kGapPx + 1 - 1;
+    }
+
+    model::TqxPageMetrics &sheet() { return m_pages.Page(0).metrics; }
+
     /// "name:cut" for every text found cut, in page order.
     QStringList cuts()
     {
+        static const QHash<TextOverflow::Cut, QChar> kCodes{
+            {TextOverflow::Cut::Height, u'H'},
+            {TextOverflow::Cut::Width, u'W'},
+            {TextOverflow::Cut::PastNeighbour, u'N'},
+            {TextOverflow::Cut::PastPrintable, u'P'},
+            {TextOverflow::Cut::PastSheet, u'S'}};
         QStringList found;
-        for (const TextOverflow &overflow : engine::findTextOverflows(m_pages)) {
-            found << overflow.objectName + u':' +
-                         (overflow.cut == TextOverflow::Cut::Width ? u'W' : u'H');
-        }
+        for (const TextOverflow &overflow : engine::findTextOverflows(m_pages))
+            found << overflow.objectName + u':' + kCodes.value(overflow.cut);
         return found;
     }
 
@@ -102,4 +135,35 @@ TEST(TextOverflowCheck, ValuesAtTheEdgeOfTheirBoxAreCutAsTheyWouldBeDrawn)
               (QStringList{QStringLiteral("wide:W"), QStringLiteral("wrapsPastTheBox:H"),
                            QStringLiteral("brokenByTheValue:H"), QStringLiteral("framed:H"),
                            QStringLiteral("wideAgain:W")}));
+}
+
+TEST(TextOverflowCheck, WideningValuesAreCheckedAgainstTheirNeighboursThePrinterAndTheSheet)
+{
+    // A sheet 600 pixels wide whose printer prints from 10 to 590.
+    CheckedPage page;
+    page.sheet().PaperWidthPx = 600;
+    page.sheet().OffsetX = 10;
+    page.sheet().PrintWidthPx = 580;
+    const QString address = QStringLiteral("湖北省武汉市武昌区中山路三百七十八号");
+    const int addressEnd = CheckedPage::grownEnd(address, 0);
+
+    // Grown short of the next object of its line, and past it; one a line lower is not in
+    // the way.
+    page.addWidening(QStringLiteral("shortOfNeighbour"), address, 20, 10, 80);
+    page.addWidening(QStringLiteral("farRight"), QStringLiteral("甲"), 20 + addressEnd + 5, 12, 30);
+    page.addWidening(QStringLiteral("overNeighbour"), address, 20, 50, 80);
+    page.addWidening(QStringLiteral("rightOfIt"), QStringLiteral("乙"), 20 + addressEnd - 5, 52,
+                     30);
+    page.addWidening(QStringLiteral("belowIsFree"), address, 20, 90, 80);
+    page.addWidening(QStringLiteral("lineBelow"), QStringLiteral("丙"), 150, 90 + kLineBoxPx - 1,
+                     30);
+    // Right aligned, it grows to the left, over what stands there.
+    page.addWidening(QStringLiteral("grownLeft"), address, 590 - 80, 130, 80, true);
+    page.addWidening(QStringLiteral("leftOfIt"), QStringLiteral("丁"), 300, 130, 30);
+    // Past the printable area, and past the sheet.
+    page.addWidening(QStringLiteral("pastPrinter"), address, 595 - addressEnd, 170, 80);
+    page.addWidening(QStringLiteral("pastSheet"), address, 605 - addressEnd, 210, 80);
+    EXPECT_EQ(page.cuts(),
+              (QStringList{QStringLiteral("overNeighbour:N"), QStringLiteral("grownLeft:N"),
+                           QStringLiteral("pastPrinter:P"), QStringLiteral("pastSheet:S")}));
 }
