@@ -1,5 +1,6 @@
 #include "app/certificate/CalibrationPage.h"
 
+#include "app/db/InfoTable.h"
 #include "report/engine/TqxEMFPages.h"
 #include "report/engine/TqxReport.h"
 #include "report/model/StyleConstants.h"
@@ -9,6 +10,8 @@
 #include "report/model/TqxPage.h"
 #include "report/model/TqxPages.h"
 #include "report/model/Units.h"
+
+#include <QRegularExpression>
 
 namespace tovren::app {
 
@@ -48,9 +51,33 @@ void addLabel(engine::TqxEMFPages &pages, qsizetype index, QPoint designPixels, 
     pages.appendObject(index, label);
 }
 
+/// "学生学号 Memo1" for a text that prints a field of the table, else the object's name.
+QString fieldLabel(const model::TqxView &field)
+{
+    static const QRegularExpression fieldReference(QStringLiteral("\"(\\w+)\"\\s*\\]"));
+    if (const auto *text = dynamic_cast<const model::TqxMemoView *>(&field)) {
+        const QRegularExpressionMatch match = fieldReference.match(text->Memo.join(u' '));
+        const QString title =
+            match.hasMatch() ? db::InfoTable::labelFor(match.captured(1)) : QString();
+        if (!title.isEmpty())
+            return title + u' ' + field.Name;
+    }
+    return field.Name;
+}
+
 } // namespace
 
-bool makeCalibrationPage(engine::TqxReport &report)
+QString CalibrationNote::text() const
+{
+    return QStringLiteral("打印机 %1   水平偏移 %2 毫米   垂直偏移 %3 毫米   缩放 %4%   %5")
+        .arg(printerName.isEmpty() ? QStringLiteral("(虚拟打印机)") : printerName)
+        .arg(offsetXMm, 0, 'f', 2)
+        .arg(offsetYMm, 0, 'f', 2)
+        .arg(scalePercent, 0, 'f', 2)
+        .arg(printed.toString(Qt::ISODate));
+}
+
+bool makeCalibrationPage(engine::TqxReport &report, const CalibrationNote &note)
 {
     if (report.Pages().Count() == 0)
         return false;
@@ -84,8 +111,19 @@ bool makeCalibrationPage(engine::TqxReport &report)
         outline.FrameWidth = 1;
         outline.Flags = 0;
         pages.appendObject(index, outline);
-        addLabel(pages, index, QPoint(field.Left + 1, field.Top + 1), field.Name, kFieldRed, 5);
+        addLabel(pages, index, QPoint(field.Left + 1, field.Top + 1), fieldLabel(field), kFieldRed,
+                 5);
     }
+    // Between the first centimetre lines, clear of the numbers of the ruler, on white to be read.
+    model::TqxMemoView header;
+    header.Memo = QStringList{note.text()};
+    header.ExpandedText = header.Memo;
+    header.Font = QFont(QStringLiteral("Arial"));
+    header.Font.setPointSizeF(8);
+    header.Flags = model::TqxMemoView::kAutoWidthFlag;
+    header.FillColor = model::clWhite;
+    header.SetBounds(fromMm(12), fromMm(4), fromMm(40), 16);
+    pages.appendObject(index, header);
     return true;
 }
 

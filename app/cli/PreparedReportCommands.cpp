@@ -227,7 +227,7 @@ int runCalibrate(const QStringList &words, CommandIo &io)
     if (!arguments.flag(QStringLiteral("page")))
         return 0;
 
-    // The page shows where the printer puts things by itself, so it prints uncalibrated.
+    // Like every job, the page goes through the calibration, and shows what is left to mend.
     const std::optional<QString> toFile = arguments.value(QStringLiteral("to-file"));
     if (toFile)
         requireWritableOutput(*toFile);
@@ -237,10 +237,13 @@ int runCalibrate(const QStringList &words, CommandIo &io)
     const app::SavedCertificate saved(database ? db::ConnectionSpec::parse(*database).sqlitePath()
                                                : QString());
     saved.load(loaded.report);
-    if (!app::makeCalibrationPage(loaded.report))
+    const app::CalibrationNote note{layer.isVirtualActive() ? QString() : printer,
+                                    calibration.offsetXMm, calibration.offsetYMm,
+                                    calibration.scalePercent, QDate::currentDate()};
+    if (!app::makeCalibrationPage(loaded.report, note))
         throw std::runtime_error("证书模板中没有页");
-    return sendToPrinter(loaded.report, layer, toFile, output::PrintParameters{},
-                         output::PrinterCalibration{}, QStringLiteral("校准页"), io);
+    return sendToPrinter(loaded.report, layer, toFile, output::PrintParameters{}, calibration,
+                         QStringLiteral("校准页"), io);
 }
 
 } // namespace
@@ -259,8 +262,9 @@ Command calibrateCommand()
             "  --offset-x 毫米  向右为正, -20 到 20\n"
             "  --offset-y 毫米  向下为正, -20 到 20\n"
             "  --scale 百分比   90 到 110, 缺省 100\n"
-            "  --page           再打印一张校准页: 毫米网格和当前证书模板每个字段的框\n"
-            "                   (不加校准), 放在空白证书上对照, 读出偏移\n"
+            "  --page           再按校准打印一张校准页: 毫米网格, 打印机、校准与日期,\n"
+            "                   当前证书模板每个字段的框与字段名; 放在空白证书上对照,\n"
+            "                   读出还差的偏移\n"
             "  --to-file FILE   没有安装打印机时, 校准页写入这个 PDF 文件\n"
             "  --database CONN  证书模板旁的数据库, 用于找到保存的证书模板\n"),
         runCalibrate,

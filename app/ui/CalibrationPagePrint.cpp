@@ -5,6 +5,7 @@
 #include "report/engine/TqxReport.h"
 #include "report/output/PrintDevice.h"
 #include "report/output/PrintJob.h"
+#include "report/output/PrinterCalibration.h"
 #include "report/output/TqxPrinter.h"
 #include "report/platform/DialogProvider.h"
 #include "report/preview/EmfPagesPrintSource.h"
@@ -19,9 +20,11 @@ const QString kTitle = QStringLiteral("校准页");
 }
 
 CalibrationPagePrint::CalibrationPagePrint(output::TqxPrinter &printerLayer,
-                                           platform::DialogProvider &dialogs)
+                                           platform::DialogProvider &dialogs,
+                                           platform::SettingsStore *settings)
     : m_layer(printerLayer)
     , m_dialogs(dialogs)
+    , m_settings(settings)
 {}
 
 void CalibrationPagePrint::showError(const QString &text)
@@ -38,7 +41,14 @@ bool CalibrationPagePrint::print(const QByteArray &templateBytes)
     stream.setData(templateBytes);
     stream.open(QIODevice::ReadOnly);
     report.ReadTemplate(stream);
-    if (!makeCalibrationPage(report)) {
+    const QString printer =
+        m_layer.isVirtualActive() ? QString() : m_layer.printerNames().value(m_layer.activeIndex());
+    const output::PrinterCalibration calibration =
+        m_settings ? output::PrinterCalibrations(*m_settings).read(printer)
+                   : output::PrinterCalibration{};
+    const CalibrationNote note{printer, calibration.offsetXMm, calibration.offsetYMm,
+                               calibration.scalePercent, QDate::currentDate()};
+    if (!makeCalibrationPage(report, note)) {
         showError(QStringLiteral("证书模板中没有页, 无法打印校准页。"));
         return false;
     }
@@ -48,6 +58,7 @@ bool CalibrationPagePrint::print(const QByteArray &templateBytes)
         return false;
     preview::EmfPagesPrintSource source(report.EMFPages());
     output::PrintJob job(m_layer, source, *device);
+    job.setCalibration(calibration);
     if (job.run(output::PrintParameters{}, kTitle) != output::PrintJob::Outcome::Finished) {
         showError(QStringLiteral("校准页没有打印出来。\n") + job.errorString());
         return false;

@@ -812,8 +812,9 @@ engine::TqxReport &TForm1::certificateReport()
     m_previewHost->setOpener(m_previewOpener);
     m_previewHost->setSettingsStore(m_settings);
     // The calibration page outlines the fields of the template as the clerk has it now.
-    m_previewHost->setCalibrationPagePrinter(
-        [this] { CalibrationPagePrint(*m_printer, m_dialogs).print(m_report->templateBytes()); });
+    m_previewHost->setCalibrationPagePrinter([this] {
+        CalibrationPagePrint(*m_printer, m_dialogs, m_settings).print(m_report->templateBytes());
+    });
     m_previewHost->setRecordFilesExport(
         [this](const QString &folder) { return writeRecordFiles(folder); });
     m_previewRegistration = std::make_unique<engine::TqxPreviewRegistration>(*m_previewHost);

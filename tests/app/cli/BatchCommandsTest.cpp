@@ -9,6 +9,7 @@
 #include "report/model/TqxPages.h"
 #include "tests/support/CommandRunner.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -154,7 +155,8 @@ TEST_F(BatchCommandsTest, AKilledPdfEachLeavesNoFileAndTheNextRunClearsWhatItLef
     EXPECT_EQ(app::StagingFolder::removeAbandoned(folder), 0);
     EXPECT_EQ(staged().size(), 1);
 
-    const test::CommandRun again = runCommand({"build", "--database", store(), "--pdf-each", folder});
+    const test::CommandRun again =
+        runCommand({"build", "--database", store(), "--pdf-each", folder});
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_EQ(pdfsIn(folder).size(), 400);
     EXPECT_EQ(staged().size(), 1) << "only the live staging folder is left";
@@ -364,6 +366,22 @@ TEST_F(BatchCommandsTest, TheCalibrationPageShowsTheGridAndEveryFieldOfTheCertif
     for (int field = 1; field <= 35; ++field)
         EXPECT_TRUE(words.contains(QStringLiteral("Memo%1").arg(field))) << field;
     EXPECT_TRUE(words.contains(QStringLiteral("200"))) << "the 200 mm mark of the ruler";
+    EXPECT_TRUE(words.contains(QStringLiteral("学生学号"))) << "boxes are named by their field";
+    EXPECT_TRUE(words.contains(QDate::currentDate().toString(Qt::ISODate)));
+
+    // Printed through the calibration like every job, and saying so.
+    const test::CommandRun calibrated =
+        runCommand({"calibrate", "--offset-x", "2", "--offset-y", "-1", "--scale", "100", "--page",
+                    "--database", store(), "--to-file", file("calibrated.pdf")});
+    ASSERT_EQ(calibrated.code, 0) << calibrated.err.toStdString();
+    const QHash<QString, WordPlace> moved = wordPlaces(file("calibrated.pdf"));
+    EXPECT_TRUE(moved.contains(QStringLiteral("2.00")) && moved.contains(QStringLiteral("-1.00")));
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const WordPlace before = words.value(QStringLiteral("Memo1"));
+    const WordPlace after = moved.value(QStringLiteral("Memo1"));
+    EXPECT_NEAR(after.xMinPt - before.xMinPt, 2 * kPointsPerMm, 0.1);
+    EXPECT_NEAR(after.yMinPt - before.yMinPt, -1 * kPointsPerMm, 0.1);
+    runCommand({"calibrate", "--offset-x", "0", "--offset-y", "0"});
 }
 
 } // namespace
