@@ -2,6 +2,7 @@
 
 #include "app/db/DatabaseError.h"
 #include "app/db/DbConnection.h"
+#include "app/db/InfoTable.h"
 #include "app/db/SqliteRows.h"
 
 #include <QCollator>
@@ -590,6 +591,13 @@ void TDbQuery::writeUpdate()
             throw EDatabaseError(sqlErrorText(query.lastError()));
         if (query.numRowsAffected() == 0)
             reportConflict(key);
+        // What other desks changed in the record's other fields shows too.
+        if (const std::optional<std::vector<QVariant>> stored = readStoredRow(key)) {
+            for (size_t i = 0; i < m_fields.size(); ++i) {
+                if (!m_modified[i])
+                    m_buffer[i] = (*stored)[i];
+            }
+        }
     }
     m_rows[m_current] = PackedRow::pack(m_buffer);
 }
@@ -624,8 +632,10 @@ void TDbQuery::reportConflict(const QVariant &key)
             {int(i), m_fields[i]->fieldName(), m_fields[i]->displayLabel(), (*stored)[i],
              m_buffer[i],
              changedEarlier || wasRead.isNull() != (*stored)[i].isNull() || before != theirs});
+        const QString title = InfoTable::labelFor(m_fields[i]->fieldName());
         differences << QStringLiteral("%1: 其他用户的值 \"%2\", 您输入的值 \"%3\"")
-                           .arg(m_fields[i]->displayLabel(), theirs, mine);
+                           .arg(title.isEmpty() ? m_fields[i]->displayLabel() : title, theirs,
+                                mine);
     }
     // The snapshot now holds what the store holds, and the edit buffer the clerk's values over
     // it: confirming again stores them knowingly, cancelling shows the other desk's record.

@@ -187,7 +187,7 @@ qlonglong SpreadsheetImport::appendRecord(int row, const std::vector<CellValue> 
         m_query.post();
     } catch (const db::EDatabaseError &error) {
         m_query.cancel();
-        throw db::EDatabaseError(QStringLiteral("导入 %1 时%2出错: %3")
+        throw db::EDatabaseError(QStringLiteral("导入 %1 时%2出错: %3\n没有导入任何数据")
                                      .arg(m_fileName, place(row, column), error.message()));
     }
     const db::TDbField *key = m_query.findField(QString::fromLatin1(db::InfoTable::kKeyColumn));
@@ -211,7 +211,7 @@ void SpreadsheetImport::updateRecord(qlonglong key, int row, const std::vector<C
             converted = db::TDbField::convertText(value.text, field.dataType(), field.fieldName());
         } catch (const db::EDatabaseError &error) {
             throw db::EDatabaseError(
-                QStringLiteral("导入 %1 时%2出错: %3")
+                QStringLiteral("导入 %1 时%2出错: %3\n没有导入任何数据")
                     .arg(m_fileName, place(row, value.column), error.message()));
         }
         // A later column feeding the same field wins, as it does in an append.
@@ -237,7 +237,7 @@ void SpreadsheetImport::updateRecord(qlonglong key, int row, const std::vector<C
     update.addBindValue(key);
     if (!update.exec())
         throw db::EDatabaseError(
-            QStringLiteral("导入 %1 时%2出错: %3")
+            QStringLiteral("导入 %1 时%2出错: %3\n没有导入任何数据")
                 .arg(m_fileName, place(row, 0), db::sqlErrorText(update.lastError())));
 }
 

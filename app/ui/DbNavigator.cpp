@@ -119,9 +119,13 @@ void DbNavigator::click(Button which)
     try {
         act(which);
     } catch (const db::ERecordConflict &conflict) {
-        if (m_conflictHandler && !conflict.fields().empty())
+        if (m_conflictHandler && !conflict.fields().empty()) {
             m_conflictHandler(conflict);
-        else
+            // Settled, the record is saved: the move the clerk asked for goes ahead.
+            const bool moves = which == First || which == Prior || which == Next || which == Last;
+            if (moves && m_query.state() == db::DataSetState::Browse)
+                click(which);
+        } else
             m_dialogs.messageBox(QString::fromUtf8(kFailures[which]) + u'\n' + conflict.message(),
                                  QStringLiteral("错误"), platform::mb_IconError);
     } catch (const db::EDatabaseError &error) {

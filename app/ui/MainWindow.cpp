@@ -61,6 +61,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -180,9 +181,14 @@ TForm1::TForm1(db::TDbConnection &connection, platform::DialogProvider &dialogs,
                 try {
                     Aqy->moveTo(current.row());
                 } catch (const db::ERecordConflict &conflict) {
-                    // The clerk stays on the record until its save is settled.
-                    followQueryToGrid(Aqy->recNo());
+                    // The clerk stays on the record until its save is settled, then goes on to
+                    // the row clicked. The view sets its selection after this signal, so the
+                    // grid is brought back to the query's record once the click is done.
+                    const int clicked = current.row();
                     settleConflict(conflict);
+                    if (Aqy->state() == db::DataSetState::Browse)
+                        guarded(QStringLiteral("无法转到该记录。"), [&] { Aqy->moveTo(clicked); });
+                    QTimer::singleShot(0, this, [this] { followQueryToGrid(Aqy->recNo()); });
                 } catch (const db::EDatabaseError &error) {
                     showError(QStringLiteral("无法转到该记录。\n") + error.message());
                     followQueryToGrid(Aqy->recNo());
@@ -421,9 +427,10 @@ QString TForm1::unsavedRecordText() const
         if (field && !field->asString().isEmpty())
             known << db::InfoTable::labelFor(field->fieldName()) + u' ' + field->asString();
     }
-    return QStringLiteral("第 %1 条记录%2的修改没有保存, 离开时会再问您")
+    // The words that matter first: a long name may run past the status line's end.
+    return QStringLiteral("第 %1 条记录的修改没有保存, 离开时会再问您%2")
         .arg(Aqy->recNo() + 1)
-        .arg(known.isEmpty() ? QString() : QStringLiteral(" (%1) ").arg(known.join(u", ")));
+        .arg(known.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(known.join(u", ")));
 }
 
 void TForm1::showStatus(const QString &message)
@@ -702,6 +709,13 @@ void TForm1::closeEvent(QCloseEvent *event)
     // decides whether to drop the change or stay.
     try {
         Aqy->post();
+    } catch (const db::ERecordConflict &conflict) {
+        // Another desk saved the record first: the clerk settles it as anywhere else, or stays.
+        settleConflict(conflict);
+        if (Aqy->state() != db::DataSetState::Browse) {
+            event->ignore();
+            return;
+        }
     } catch (const db::EDatabaseError &error) {
         const int answer = m_dialogs.messageBox(
             error.message() + QStringLiteral("\n\n放弃修改并退出吗?"), QStringLiteral("确认"),

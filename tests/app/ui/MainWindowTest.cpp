@@ -435,7 +435,8 @@ TEST_F(MainWindowTest, ASaveAnotherDeskGotToFirstIsSettledByTheClerkWithoutLosin
     EXPECT_EQ(query.state(), db::DataSetState::Edit);
     EXPECT_EQ(query.fieldByName(QStringLiteral("City")).asString(), QStringLiteral("无锡"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the conflict is no error box";
-    EXPECT_TRUE(window->statusMessage().startsWith(QStringLiteral("第 3 条记录 (")))
+    EXPECT_TRUE(window->statusMessage().startsWith(QStringLiteral("第 3 条记录的修改没有保存")) &&
+                window->statusMessage().contains(QStringLiteral("学生学号")))
         << window->statusMessage().toStdString();
 
     // Put off, the question comes back when the clerk leaves the record, even though nobody
@@ -444,6 +445,7 @@ TEST_F(MainWindowTest, ASaveAnotherDeskGotToFirstIsSettledByTheClerkWithoutLosin
     window->DBGrid1->setCurrentIndex(window->DBGrid1->model()->index(0, 1));
     ASSERT_EQ(shown.size(), 2) << "the put-off save was written without a question";
     EXPECT_EQ(shown.last(), (std::pair<QString, QString>{"苏州", "无锡"}));
+    QCoreApplication::processEvents(); // the grid follows the query once the click is done
     EXPECT_EQ(query.recNo(), 2);
     EXPECT_EQ(window->DBGrid1->currentIndex().row(), 2);
     EXPECT_EQ(storedCity(), QStringLiteral("苏州"));
@@ -455,6 +457,7 @@ TEST_F(MainWindowTest, ASaveAnotherDeskGotToFirstIsSettledByTheClerkWithoutLosin
     EXPECT_EQ(shown.last(), (std::pair<QString, QString>{"常州", "无锡"}));
     EXPECT_EQ(storedCity(), QStringLiteral("无锡"));
     EXPECT_EQ(query.state(), db::DataSetState::Browse);
+    EXPECT_EQ(query.recNo(), 3) << "once settled, the move the clerk asked for goes ahead";
 
     query.moveTo(2);
     otherDeskSaves(QStringLiteral("南通"));
