@@ -124,6 +124,7 @@ void addTextItems(std::vector<ObjectMenuItem> &items, const CanvasSelection &sel
     items.push_back(flagToggle(selection, owner, 55434, TqxMemoView::kSuppressFlag));
     items.push_back(flagToggle(selection, owner, 55438, TqxMemoView::kHideZerosFlag));
     items.push_back(flagToggle(selection, owner, 55441, TqxMemoView::kUnderlinesFlag));
+    items.push_back(flagToggle(selection, owner, 55443, TqxMemoView::kShrinkToFitFlag));
 }
 
 void addBandItems(std::vector<ObjectMenuItem> &items, const CanvasSelection &selection,

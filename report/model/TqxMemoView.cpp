@@ -136,10 +136,11 @@ struct FlagName
 };
 
 constexpr FlagName kFlagNames[] = {
-    {u"WORDWRAP", TqxMemoView::kWordWrapFlag},     {u"WORDBREAK", TqxMemoView::kWordBreakFlag},
-    {u"AUTOWIDTH", TqxMemoView::kAutoWidthFlag},   {u"TEXTONLY", TqxMemoView::kTextOnlyFlag},
-    {u"SUPPRESS", TqxMemoView::kSuppressFlag},     {u"HIDEZEROS", TqxMemoView::kHideZerosFlag},
-    {u"UNDERLINES", TqxMemoView::kUnderlinesFlag}, {u"RTLREADING", TqxMemoView::kRTLReadingFlag},
+    {u"WORDWRAP", TqxMemoView::kWordWrapFlag},       {u"WORDBREAK", TqxMemoView::kWordBreakFlag},
+    {u"AUTOWIDTH", TqxMemoView::kAutoWidthFlag},     {u"TEXTONLY", TqxMemoView::kTextOnlyFlag},
+    {u"SUPPRESS", TqxMemoView::kSuppressFlag},       {u"HIDEZEROS", TqxMemoView::kHideZerosFlag},
+    {u"UNDERLINES", TqxMemoView::kUnderlinesFlag},   {u"RTLREADING", TqxMemoView::kRTLReadingFlag},
+    {u"SHRINKTOFIT", TqxMemoView::kShrinkToFitFlag},
 };
 
 const FlagName *findFlag(const QString &upper)
@@ -165,6 +166,8 @@ void TqxMemoView::SetPropertyValue(const QString &name, const Variant &value)
         LineSpacing = static_cast<qint32>(value.toInt64());
     else if (upper == u"CHARSPACING")
         CharSpacing = static_cast<qint32>(value.toInt64());
+    else if (upper == u"MINFONTSIZE")
+        MinimumFontHalfPoints = quint8(std::clamp(std::round(value.toDouble() * 2), 1.0, 255.0));
     else
         TqxView::SetPropertyValue(name, value);
 }
@@ -182,6 +185,8 @@ Variant TqxMemoView::GetPropertyValue(const QString &name)
         return Variant(LineSpacing);
     if (upper == u"CHARSPACING")
         return Variant(CharSpacing);
+    if (upper == u"MINFONTSIZE")
+        return Variant(minimumFontPoints());
     if (upper == u"LINES.COUNT")
         return Variant(static_cast<int>(Memo.size()));
     return TqxView::GetPropertyValue(name);
@@ -215,6 +220,8 @@ void TqxMemoView::RegisterProperties()
     addProperty(QStringLiteral("Lines.Count"), 0);
     addProperty(QStringLiteral("Underlines"), pkBoolean);
     addProperty(QStringLiteral("RTLReading"), pkBoolean);
+    addProperty(QStringLiteral("ShrinkToFit"), pkBoolean);
+    addProperty(QStringLiteral("MinFontSize"), pkFraction);
 }
 
 void TqxMemoView::LoadFromBlob(const std::optional<QByteArray> &blob)
@@ -404,21 +411,11 @@ void TqxMemoView::Draw(QPainter &painter)
     }
     AlignInBand();
     SplitPrinting = false;
-    ExpandedText = Memo;
-    if (!ExpandedText.isEmpty()) {
-        PreWrapped = containsMark(ExpandedText);
-        if (ExpandedText.last() == kMarkOnlyLine)
-            ExpandedText.removeLast();
-        {
-            const UnitScale unitScale(*this);
-            BeginDraw(painter);
-            if (flag(kAutoWidthFlag) && output)
-                Width += kAutoWidthWrapSlack;
-            WrapText();
-        }
-        EndDraw();
+    if (flag(kShrinkToFitFlag) && !flag(kAutoWidthFlag) && !turned() && output && !Memo.isEmpty())
+        shrinkToFit(painter);
+    wrapValue(painter);
+    if (!Memo.isEmpty())
         ExpandedText = m_wrapped;
-    }
     BeginDraw(painter);
     if (!ExportMode) {
         PaintBackground(painter);
@@ -430,6 +427,70 @@ void TqxMemoView::Draw(QPainter &painter)
     else
         DrawTextLines(painter);
     EndDraw();
+}
+
+void TqxMemoView::wrapValue(QPainter &painter)
+{
+    ExpandedText = Memo;
+    if (ExpandedText.isEmpty())
+        return;
+    PreWrapped = containsMark(ExpandedText);
+    if (ExpandedText.last() == kMarkOnlyLine)
+        ExpandedText.removeLast();
+    {
+        const UnitScale unitScale(*this);
+        BeginDraw(painter);
+        if (flag(kAutoWidthFlag) && !designing())
+            Width += kAutoWidthWrapSlack;
+        WrapText();
+    }
+    EndDraw();
+}
+
+TqxMemoView::Fit TqxMemoView::fitAtCurrentSize(QPainter &painter)
+{
+    wrapValue(painter);
+    // The rule the cut-off check applies: every line's whole step above the clip's bottom,
+    // which is one pixel above the box's, and no line wider than the box inside its gaps.
+    const int lineHeight = LineSpacing + layoutPixelHeight(Font);
+    const double height = GapY + double(m_wrapped.size()) * lineHeight;
+    const QFont font = layoutFont(Font);
+    const double available = Width - 2 * GapX + 0.5;
+    double widest = 0;
+    for (const QString &line : std::as_const(m_wrapped))
+        widest = std::max(widest, measurer().width(font, CharSpacing, withoutMarks(line)));
+    return {height <= Height - 1 && widest <= available, widest > 0 ? available / widest : 1.0,
+            (Height - 1) / std::max(height, 1.0)};
+}
+
+void TqxMemoView::shrinkToFit(QPainter &painter)
+{
+    // Sizes go in half points, from the designed size down to the minimum.
+    const int designed = int(std::round(Font.pointSizeF() * 2));
+    const int minimum = std::min(designed, int(std::round(minimumFontPoints() * 2)));
+    const Fit atDesign = fitAtCurrentSize(painter);
+    if (atDesign.fits)
+        return;
+    // A first guess from how much the value overflows: widths grow with the size, and wrapped
+    // text's height with its square. The walk from it takes a step or two.
+    const double ratio = flag(kWordWrapFlag)
+                             ? std::sqrt(std::min(atDesign.heightRatio, 1.0))
+                             : std::min({atDesign.widthRatio, atDesign.heightRatio, 1.0});
+    const auto fitsAt = [&](int halfPoints) {
+        Font.setPointSizeF(halfPoints / 2.0);
+        return fitAtCurrentSize(painter).fits;
+    };
+    int size = std::clamp(int(std::floor(designed * ratio)), minimum, designed - 1);
+    if (fitsAt(size)) {
+        while (size + 1 < designed && fitsAt(size + 1))
+            ++size;
+    } else {
+        while (size > minimum && !fitsAt(size - 1))
+            --size;
+        if (size > minimum)
+            --size;
+    }
+    Font.setPointSizeF(size / 2.0);
 }
 
 void TqxMemoView::DrawUnderlines(QPainter &painter)

@@ -43,6 +43,10 @@ public:
     static constexpr quint16 kHideZerosFlag = 64;
     static constexpr quint16 kUnderlinesFlag = 128;
     static constexpr quint16 kRTLReadingFlag = 256;
+    /// Printed values that do not fit the box are drawn smaller, down to minimumFontPoints().
+    static constexpr quint16 kShrinkToFitFlag = 512;
+    /// The smallest size shrinking goes to when the template names none.
+    static constexpr double kDefaultMinimumFontPoints = 6;
 
     static constexpr qint32 kHorizontalMask = 3;
     static constexpr qint32 kAlignRight = 1;
@@ -101,6 +105,13 @@ public:
     QFont Font;
     ColorRef FontColor = clBlack;
     quint8 FontCharset = 1;
+    /// The smallest size shrink to fit draws at, in half points; 0 for the default. Stored in
+    /// the byte beside the character set, which readers without the option ignore.
+    quint8 MinimumFontHalfPoints = 0;
+    double minimumFontPoints() const
+    {
+        return MinimumFontHalfPoints ? MinimumFontHalfPoints / 2.0 : kDefaultMinimumFontPoints;
+    }
     qint32 Alignment = 0;
     quint16 HighlightFontStyle = 2;
     ColorRef HighlightFontColor = clBlack;
@@ -122,6 +133,20 @@ private:
     class Highlight;
 
     void WrapText();
+    /// Sets the font to the largest size, in half points down to the minimum, at which the
+    /// printed value fits its box, wrapped as the object wraps.
+    void shrinkToFit(QPainter &painter);
+    /// Whether the value fits its box at the current font, and by how much its widest line
+    /// and its height would have to shrink to (below 1) or could grow (above 1).
+    struct Fit
+    {
+        bool fits = false;
+        double widthRatio = 1;
+        double heightRatio = 1;
+    };
+    Fit fitAtCurrentSize(QPainter &painter);
+    /// ExpandedText as the value to print, wrapped into m_wrapped at the current font.
+    void wrapValue(QPainter &painter);
     void DrawTextLines(QPainter &painter);
     /// Places the lines of ExpandedText for the current drawing state without painting;
     /// counts LinesDrawn.

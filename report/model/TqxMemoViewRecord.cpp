@@ -50,6 +50,7 @@ void TqxMemoView::ReadRecord(RecordReader &reader)
     FontCharset = version >= kFirstVersionWithCharset
                       ? static_cast<quint8>(charset & 0xFF)
                       : static_cast<quint8>(TqxGlobals::instance().defaultCharset);
+    MinimumFontHalfPoints = static_cast<quint8>(charset >> 8);
     if (RecordMode == 0) {
         HighlightFontStyle = reader.readWord();
         HighlightFontColor = reader.readColor();
@@ -72,7 +73,7 @@ void TqxMemoView::WriteRecord(RecordWriter &writer)
     writer.writeWord(scriptFontStyle(Font));
     writer.writeColor(FontColor);
     writer.writeInt(Alignment);
-    writer.writeWord(FontCharset);
+    writer.writeWord(quint16(FontCharset | MinimumFontHalfPoints << 8));
     if (RecordMode == 0) {
         writer.writeWord(HighlightFontStyle);
         writer.writeColor(HighlightFontColor);

@@ -16,8 +16,8 @@ QString text(qint64 value)
 /// Bold 1, italic 2, underline 4, strike-out 8: the order the export's readers expect.
 int exportedFontStyle(const QFont &font)
 {
-    return (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
-           | (font.strikeOut() ? 8 : 0);
+    return (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+           (font.strikeOut() ? 8 : 0);
 }
 
 } // namespace
@@ -35,6 +35,10 @@ void TqxMemoView::AddXmlAttributes(XmlAttributes &attributes) const
         add("WordWrap", no);
     if (flag(kAutoWidthFlag))
         add("AutoWidth", yes);
+    if (flag(kShrinkToFitFlag)) {
+        add("ShrinkToFit", yes);
+        add("MinFontSize", QString::number(minimumFontPoints()));
+    }
     if (flag(kTextOnlyFlag))
         add("AllowExpressions", no);
     if (flag(kSuppressFlag))

@@ -1,11 +1,14 @@
 #include "report/engine/TextOverflowCheck.h"
 
 #include "report/engine/TqxEMFPages.h"
+#include "report/model/RunState.h"
 #include "report/model/TqxGlobals.h"
 #include "report/model/TqxMemoView.h"
 #include "report/model/TqxPage.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -42,9 +45,10 @@ public:
     }
 
     void add(const QString &name, const QString &text, int widthPx, int heightPx, bool wrap,
-             double frameWidthPx = 1)
+             double frameWidthPx = 1, bool shrink = false)
     {
         model::TqxMemoView memo;
+        memo.setFlag(model::TqxMemoView::kShrinkToFitFlag, shrink);
         memo.Name = name;
         memo.Font = certificateFont();
         memo.GapX = kGapPx;
@@ -166,4 +170,66 @@ TEST(TextOverflowCheck, WideningValuesAreCheckedAgainstTheirNeighboursThePrinter
     EXPECT_EQ(page.cuts(),
               (QStringList{QStringLiteral("overNeighbour:N"), QStringLiteral("grownLeft:N"),
                            QStringLiteral("pastPrinter:P"), QStringLiteral("pastSheet:S")}));
+}
+
+namespace {
+
+/// The size a shrinking text of @p text in a box of the given size is drawn at.
+double shrunkPoints(const QString &text, int widthPx, int heightPx, bool wrap)
+{
+    model::TqxMemoView memo;
+    memo.Font = certificateFont();
+    memo.GapX = kGapPx;
+    memo.SetBounds(0, 0, widthPx, heightPx);
+    memo.setFlag(model::TqxMemoView::kWordWrapFlag, wrap);
+    memo.setFlag(model::TqxMemoView::kShrinkToFitFlag, true);
+    memo.Memo = QStringList{text};
+    QImage canvas(400, 400, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    memo.Draw(painter);
+    return memo.Font.pointSizeF();
+}
+
+double widthAt(const QString &text, double points)
+{
+    QFont font = certificateFont();
+    font.setPointSizeF(points);
+    return model::TqxGlobals::instance().textMeasurer.width(model::layoutFont(font), 0, text);
+}
+
+} // namespace
+
+TEST(TextOverflowCheck, ShrinkToFitDrawsTheLargestHalfPointThatFitsAndIsCutOnlyBelowTheMinimum)
+{
+    model::runState().reset();
+    model::runState().drawingMode = model::DrawingMode::Output;
+    // One line, Chinese and Latin: the size drawn fits the box and half a point more would not.
+    for (const QString &value : {QStringLiteral("湖北省武汉市武昌区中山路三百七十八号"),
+                                 QStringLiteral("Wuchang District, 378 Zhongshan Road")}) {
+        SCOPED_TRACE(value.toStdString());
+        const int box = 200;
+        const double points = shrunkPoints(value, box, kLineBoxPx, false);
+        EXPECT_LT(points, 14);
+        EXPECT_LE(widthAt(value, points), box - 2 * kGapPx + 0.5);
+        EXPECT_GT(widthAt(value, points + 0.5), box - 2 * kGapPx + 0.5);
+        EXPECT_EQ(points * 2, std::round(points * 2)) << "sizes go in half points";
+    }
+    // A value that fits keeps its size; a wrapped one shrinks until its lines fit the height.
+    EXPECT_EQ(shrunkPoints(QStringLiteral("唐艳"), 200, kLineBoxPx, false), 14);
+    const QString address = QStringLiteral("湖北省武汉市武昌区中山路三百七十八号第一中学东校区");
+    const double wrapped = shrunkPoints(address, 200, 2 * kLineBoxPx, true);
+    EXPECT_LT(wrapped, 14);
+    EXPECT_GT(wrapped, shrunkPoints(address, 200, kLineBoxPx, false))
+        << "two lines hold more than one at the same size";
+
+    // The check counts a shrinking value as cut only when even the minimum does not fit it.
+    const QString shorter = QStringLiteral("湖北省武汉市武昌区中山路三百七十八号");
+    CheckedPage page;
+    page.add(QStringLiteral("shrinks"), shorter, 200, kLineBoxPx, false, 1, true);
+    page.add(QStringLiteral("fixed"), shorter, 200, kLineBoxPx, false, 1, false);
+    page.add(QStringLiteral("tooLongEvenSmall"), address + address + address, 200, kLineBoxPx,
+             false, 1, true);
+    EXPECT_EQ(page.cuts(),
+              (QStringList{QStringLiteral("fixed:W"), QStringLiteral("tooLongEvenSmall:W")}));
+    model::runState().reset();
 }

@@ -2,6 +2,7 @@
 
 #include "report/model/TqxBandView.h"
 #include "report/model/TqxLineView.h"
+#include "report/model/TqxMemoView.h"
 #include "report/model/TqxPictureView.h"
 #include "report/model/TqxSubReportView.h"
 
@@ -177,6 +178,31 @@ TEST(ViewRecord, PreparedRecordsCarryTheExpandedText)
     readBack(copy, bytes);
     EXPECT_EQ(copy.Memo, QStringList{"Zhang San"});
     EXPECT_EQ(copy.SubReportPage, 2);
+}
+
+TEST(ViewRecord, ShrinkToFitIsKeptWhereReadersWithoutItLookNot)
+{
+    TqxMemoView plain;
+    plain.Memo = QStringList{"[Name]"};
+    const QByteArray plainBytes = written([&](RecordWriter &w) { plain.WriteRecord(w); });
+
+    TqxMemoView shrinking;
+    shrinking.Memo = plain.Memo;
+    shrinking.SetPropertyValue("ShrinkToFit", script::Variant(true));
+    shrinking.SetPropertyValue("MinFontSize", script::Variant(7.5));
+    const QByteArray bytes = written([&](RecordWriter &w) { shrinking.WriteRecord(w); });
+    // The option lives in a flag bit and the byte beside the character set: the record keeps
+    // its length and layout, so a reader that knows nothing of it reads the rest as before.
+    ASSERT_EQ(bytes.size(), plainBytes.size());
+    TqxMemoView copy;
+    readBack(copy, bytes);
+    EXPECT_TRUE(copy.flag(TqxMemoView::kShrinkToFitFlag));
+    EXPECT_EQ(copy.GetPropertyValue("MinFontSize").toDouble(), 7.5);
+    EXPECT_EQ(copy.FontCharset, plain.FontCharset);
+    EXPECT_EQ(written([&](RecordWriter &w) { copy.WriteRecord(w); }), bytes);
+    TqxMemoView plainCopy;
+    readBack(plainCopy, plainBytes);
+    EXPECT_EQ(plainCopy.GetPropertyValue("MinFontSize").toDouble(), 6) << "the default minimum";
 }
 
 TEST(ViewRecord, PictureBytesRoundTripAndDamagedDataStaysReadable)
