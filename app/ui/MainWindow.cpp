@@ -35,6 +35,9 @@
 #include "report/engine/TqxDesignerHost.h"
 #include "report/engine/TqxReport.h"
 #include "report/model/ReportFormData.h"
+#include "report/model/TqxMemoView.h"
+#include "report/model/TqxPage.h"
+#include "report/model/TqxPages.h"
 #include "report/output/QtPlatformPrinter.h"
 #include "report/output/TqxPrinter.h"
 #include "report/platform/DataFolders.h"
@@ -58,6 +61,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -1095,12 +1099,55 @@ bool TForm1::acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecor
         lines.resize(kListedLines);
         lines << QStringLiteral("……还有 %1 处").arg(more);
     }
-    const QString question =
-        QStringLiteral("有 %1 处内容放不下它的框, 印在证书上会被截断:\n\n%2\n\n仍要继续打印吗?")
-            .arg(overflows.size())
-            .arg(lines.join(u'\n'));
-    return m_dialogs.messageBox(question, QStringLiteral("内容超出"),
-                                platform::mb_YesNo | platform::mb_IconWarning) == platform::mrYes;
+    const QString listed = QStringLiteral("有 %1 处内容印不完整:\n\n%2\n\n")
+                               .arg(overflows.size())
+                               .arg(lines.join(u'\n'));
+    const std::vector<model::TqxMemoView *> shrinkable = shrinkableTexts(report, overflows);
+    if (shrinkable.empty())
+        return m_dialogs.messageBox(
+                   listed + QStringLiteral("仍要继续打印吗?"), QStringLiteral("内容超出"),
+                   platform::mb_YesNo | platform::mb_IconWarning) == platform::mrYes;
+    QStringList fields;
+    for (const model::TqxMemoView *text : shrinkable)
+        fields << text->Name;
+    const int answer = m_dialogs.choose(
+        listed + QStringLiteral("可以为放不下的字段 (%1) 打开 \"缩小字体以适应\": 放不下的值"
+                                "自动用小一些的字号印出, 最小 6 磅。保存证书模板后一直有效。")
+                     .arg(fields.join(QStringLiteral(", "))),
+        QStringLiteral("内容超出"), {QStringLiteral("缩小字体后打印"), QStringLiteral("照样打印")});
+    if (answer == 1)
+        return true;
+    if (answer != 0)
+        return false;
+    for (model::TqxMemoView *text : shrinkable)
+        text->setFlag(model::TqxMemoView::kShrinkToFitFlag, true);
+    showStatus(QStringLiteral("已为 %1 个字段打开 \"缩小字体以适应\"").arg(shrinkable.size()));
+    // Built again with the smaller sizes; what even the smallest cannot hold is asked about.
+    return report.BuildPages() && acceptTextOverflows(report, firstRecordRow);
+}
+
+std::vector<model::TqxMemoView *>
+TForm1::shrinkableTexts(engine::TqxReport &report,
+                        const std::vector<engine::TextOverflow> &overflows) const
+{
+    QSet<QString> cutNames;
+    for (const engine::TextOverflow &overflow : overflows) {
+        if (overflow.cut == engine::TextOverflow::Cut::Height ||
+            overflow.cut == engine::TextOverflow::Cut::Width)
+            cutNames.insert(overflow.objectName);
+    }
+    std::vector<model::TqxMemoView *> texts;
+    for (int page = 0; page < report.Pages().Count(); ++page) {
+        model::TqxPage &templatePage = *report.Pages().page(page);
+        for (qsizetype i = 0; i < templatePage.objectCount(); ++i) {
+            auto *text = dynamic_cast<model::TqxMemoView *>(templatePage.object(i));
+            if (text && cutNames.contains(text->Name) &&
+                !text->flag(model::TqxMemoView::kShrinkToFitFlag) &&
+                !text->flag(model::TqxMemoView::kAutoWidthFlag))
+                texts.push_back(text);
+        }
+    }
+    return texts;
 }
 
 void TForm1::CheckBox2Click()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +31,11 @@ class TDbConnection;
 class TDbQuery;
 } // namespace tovren::db
 
+namespace tovren::model {
+class TqxMemoView;
+} // namespace tovren::model
 namespace tovren::engine {
+struct TextOverflow;
 class TqxDBDataSet;
 class TqxPreviewRegistration;
 class TqxReport;
@@ -194,7 +199,13 @@ private:
     /// Lists the values the built pages would print cut off, by record and field, and asks
     /// whether to go on; true when nothing is cut off or the clerk goes on. The first page shows
     /// the record at @p firstRecordRow.
+    /// Fields whose values were cut can be shrunk to fit instead: the clerk is offered that,
+    /// and the pages are built again.
     bool acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecordRow);
+    /// The template's texts of fixed size that @p overflows name and that do not shrink yet.
+    std::vector<model::TqxMemoView *>
+    shrinkableTexts(engine::TqxReport &report,
+                    const std::vector<engine::TextOverflow> &overflows) const;
     void followQueryToGrid(qsizetype row);
     /// Writes one PDF file per record of the certificates the preview shows into @p folder;
     /// true when all are written. Says what it wrote, or why it wrote nothing.

@@ -188,17 +188,28 @@ TEST_F(PrintCommandTest, ValuesCutOffAreListedByRecordAndFieldAndTheClerkMayStop
         window->PrintScopeBox->findData(int(app::PrintScope::RecordSpan)));
     window->SpanFirstBox->setValue(4);
     window->SpanLastBox->setValue(6);
-    dialogs.answers = {platform::mrNo};
+    dialogs.choices = {}; // cancelled
     printRecords(0);
     EXPECT_TRUE(previewPages.isEmpty()) << "the clerk chose not to go on";
     ASSERT_EQ(dialogs.messages.size(), 1) << messages();
     EXPECT_TRUE(dialogs.messages[0].text.contains(
         QStringLiteral("第 5 条记录 %1, 市县 (Memo8): \"长沙市\"").arg(graduate)))
         << "the record is counted as the grid counts it, not by page: " << messages();
+    EXPECT_EQ(dialogs.messages[0].answers,
+              (QStringList{QStringLiteral("缩小字体后打印"), QStringLiteral("照样打印")}));
 
-    dialogs.answers = {platform::mrYes};
+    dialogs.choices = {1}; // as it is
     printRecords(0);
     EXPECT_EQ(previewPages, QList<int>{3});
+
+    // Shrunk, the city fits: no further question, and the template keeps the option.
+    dialogs.choices = {0};
+    dialogs.messages.clear();
+    printRecords(0);
+    EXPECT_EQ(previewPages, (QList<int>{3, 3}));
+    EXPECT_EQ(dialogs.messages.size(), 1) << messages();
+    printRecords(0);
+    EXPECT_EQ(dialogs.messages.size(), 1) << "asked again: " << messages();
 }
 
 TEST_F(PrintCommandTest, TheGridStaysOnTheClerksRecordAndPrintsTheChosenRecords)
