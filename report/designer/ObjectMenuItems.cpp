@@ -124,7 +124,10 @@ void addTextItems(std::vector<ObjectMenuItem> &items, const CanvasSelection &sel
     items.push_back(flagToggle(selection, owner, 55434, TqxMemoView::kSuppressFlag));
     items.push_back(flagToggle(selection, owner, 55438, TqxMemoView::kHideZerosFlag));
     items.push_back(flagToggle(selection, owner, 55441, TqxMemoView::kUnderlinesFlag));
-    items.push_back(flagToggle(selection, owner, 55443, TqxMemoView::kShrinkToFitFlag));
+    // A text as wide as its value never needs shrinking.
+    ObjectMenuItem shrink = flagToggle(selection, owner, 55443, TqxMemoView::kShrinkToFitFlag);
+    shrink.enabled = !(owner.Flags & TqxMemoView::kAutoWidthFlag);
+    items.push_back(shrink);
 }
 
 void addBandItems(std::vector<ObjectMenuItem> &items, const CanvasSelection &selection,
