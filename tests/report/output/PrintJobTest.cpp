@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -227,6 +229,46 @@ TEST_F(PrintToPdf, APrinterIsAskedForCollatedCopiesExactlyWhenCollating)
         ASSERT_EQ(job.run(parameters("", 2, collate), QString()), PrintJob::Outcome::Finished);
         EXPECT_EQ(qprinter.collateCopies(), collate);
         EXPECT_EQ(pages.drawn.size(), 4);
+    }
+}
+
+TEST_F(PrintToPdf, APrinterGetsEachDocumentsSheetAndNameNotItsDefaults)
+{
+    struct Case
+    {
+        model::SheetRequest sheet;
+        QPageSize::PageSizeId id;
+        QSizeF portraitMm;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {{11, 2100, 1480, model::SheetRequest::kDefaultBin, true},
+         QPageSize::A5,
+         {148, 210},
+         QPageLayout::Landscape},
+        {{model::SheetRequest::kCustomPaperCode, 1900, 2700, model::SheetRequest::kDefaultBin,
+          false},
+         QPageSize::Custom,
+         {190, 270},
+         QPageLayout::Portrait},
+    };
+    for (const Case &expected : cases) {
+        QPrinter qprinter(QPrinter::HighResolution);
+        qprinter.setOutputFormat(QPrinter::PdfFormat);
+        qprinter.setOutputFileName(fileName());
+        qprinter.setPageSize(QPageSize(QPageSize::A4)); // the spooler's default
+        PrinterPrintDevice device(qprinter);
+        ASSERT_TRUE(device.beginDocument(QStringLiteral("毕业证书"), 1, false, expected.sheet));
+        device.painter().drawText(100, 100, QStringLiteral("王"));
+        ASSERT_TRUE(device.endDocument());
+        const QPageLayout layout = qprinter.pageLayout();
+        EXPECT_EQ(layout.pageSize().id(), expected.id);
+        EXPECT_NEAR(layout.pageSize().size(QPageSize::Millimeter).width(),
+                    expected.portraitMm.width(), 0.5);
+        EXPECT_NEAR(layout.pageSize().size(QPageSize::Millimeter).height(),
+                    expected.portraitMm.height(), 0.5);
+        EXPECT_EQ(layout.orientation(), expected.orientation);
+        EXPECT_EQ(qprinter.docName(), QStringLiteral("毕业证书"));
     }
 }
 
