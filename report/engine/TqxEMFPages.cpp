@@ -332,6 +332,7 @@ void TqxEMFPages::Draw(qsizetype index, QPainter &painter, const QRect &target, 
             continue;
         view.Transform = model::DrawTransform{kx, ky, target.left(), target.top()};
         view.DrawingToPrinter = printing;
+        view.DrawingAsPrinted = true; // a preview shows the type as it prints
         painter.save();
         view.Draw(painter);
         painter.restore();

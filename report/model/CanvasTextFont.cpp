@@ -1,6 +1,7 @@
 #include "report/model/CanvasTextFont.h"
 
 #include "report/model/TqxGlobals.h"
+#include "report/model/Units.h"
 #include "report/platform/TextRunEngine.h"
 
 #include <QPaintDevice>
@@ -26,13 +27,13 @@ CanvasTextFont CanvasTextFont::onScreen(const QFont &font, double scaleY)
     return CanvasTextFont(layoutFont(font, scaleY));
 }
 
-CanvasTextFont CanvasTextFont::onPrinter(const QFont &font, const QPaintDevice &device)
+CanvasTextFont CanvasTextFont::atPaperSize(const QFont &font, double dotsPerInch)
 {
     QFont printing = TqxGlobals::instance().boldFaces.resolve(font);
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     // The type takes its size from the point size at the device's own resolution, not from the
     // screen's whole-pixel height scaled up.
-    const double devicePixels = points * device.logicalDpiY() / 72.0;
+    const double devicePixels = points * dotsPerInch / 72.0;
     const double factor =
         devicePixels > 0 ? std::max(1.0, std::ceil(kEnlargedPixelSize / devicePixels)) : 1.0;
     printing.setPixelSize(qMax(1, int(std::lround(devicePixels * factor))));
@@ -41,17 +42,29 @@ CanvasTextFont CanvasTextFont::onPrinter(const QFont &font, const QPaintDevice &
     printing.setKerning(false);
     CanvasTextFont result(printing);
     result.m_drawSizeFactor = factor;
+    return result;
+}
+
+CanvasTextFont CanvasTextFont::onPrinter(const QFont &font, const QPaintDevice &device)
+{
+    CanvasTextFont result = atPaperSize(font, device.logicalDpiY());
     result.m_device = &device;
     return result;
+}
+
+CanvasTextFont CanvasTextFont::asPrinted(const QFont &font, double scaleY)
+{
+    return atPaperSize(font, scaleY * kDesignPixelsPerInch);
 }
 
 double CanvasTextFont::widthPx(int charSpacingPx, const QString &text) const
 {
     TextMeasurer &measurer = TqxGlobals::instance().textMeasurer;
-    if (!m_device)
+    if (!m_device && m_drawSizeFactor == 1.0)
         return measurer.width(m_font, charSpacingPx, text);
-    return measurer.deviceAdvance(m_font, *m_device, text) / m_drawSizeFactor +
-           double(charSpacingPx) * text.size();
+    const double advance = m_device ? measurer.deviceAdvance(m_font, *m_device, text)
+                                    : measurer.width(m_font, 0, text);
+    return advance / m_drawSizeFactor + double(charSpacingPx) * text.size();
 }
 
 void CanvasTextFont::drawText(QPainter &painter, double leftPx, double baselinePx,
@@ -80,7 +93,7 @@ double CanvasTextFont::ascentPx() const
 {
     TextMeasurer &measurer = TqxGlobals::instance().textMeasurer;
     if (!m_device)
-        return measurer.ascent(m_font);
+        return measurer.ascent(m_font) / m_drawSizeFactor;
     return measurer.deviceAscent(m_font, *m_device) / m_drawSizeFactor;
 }
 

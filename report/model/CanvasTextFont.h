@@ -10,15 +10,18 @@ namespace tovren::model {
 
 /// The font in which a text object's lines are measured and drawn on one canvas.
 ///
-/// On screens and bitmaps it is the layout font at the canvas's vertical scale, measured on the
-/// shared measuring canvas, so a zoomed preview scales the type with the page. On a printer or
-/// a PDF page the font keeps its point size at the device's resolution, so type on paper is
-/// exactly as large as designed; only its place comes from the layout.
+/// For the layout and the designer's canvas it is the layout font at the canvas's vertical
+/// scale, measured on the shared measuring canvas. On a printer or a PDF page the font keeps its
+/// point size at the device's resolution, so type on paper is exactly as large as designed; only
+/// its place comes from the layout. The preview draws the type as printed, at the resolution its
+/// scale gives the page, so what it shows is what prints.
 class CanvasTextFont
 {
 public:
     static CanvasTextFont onScreen(const QFont &font, double scaleY);
     static CanvasTextFont onPrinter(const QFont &font, const QPaintDevice &device);
+    /// The type as a printer prints it, on a canvas that shows the page at @p scaleY.
+    static CanvasTextFont asPrinted(const QFont &font, double scaleY);
 
     /// The font to draw with, before any character spacing is added. On a printer it is
     /// drawSizeFactor() times as large as the type on paper, so the painter must be scaled down
@@ -35,6 +38,7 @@ public:
 
 private:
     explicit CanvasTextFont(QFont font);
+    static CanvasTextFont atPaperSize(const QFont &font, double dotsPerInch);
 
     QFont m_font;
     /// How much larger m_font is than the type it stands for. Qt rounds a font to whole device

@@ -391,6 +391,8 @@ CanvasTextFont TqxMemoView::canvasFont(const QPainter &painter) const
     // On paper the font is used as it is; screens take the layout's pixel height.
     if (DrawingToPrinter && painter.device())
         return CanvasTextFont::onPrinter(Font, *painter.device());
+    if (DrawingAsPrinted)
+        return CanvasTextFont::asPrinted(Font, Transform.scaleY);
     return CanvasTextFont::onScreen(Font, Transform.scaleY);
 }
 

@@ -153,6 +153,8 @@ public:
     /// Computed by BeginDraw(), in canvas pixels.
     CanvasRect DrawRect;
     bool DrawingToPrinter = false;
+    /// Drawn for the preview of a built page: type as large as it prints (see CanvasTextFont).
+    bool DrawingAsPrinted = false;
 
 protected:
     /// Bands and sub-report marks have no frame, fill, tag or alignment of their own.
