@@ -421,7 +421,9 @@ void TDbQuery::post()
     // Asked again with the store's values as they are now and what the clerk has typed since.
     if (m_unsettledConflict && m_state == DataSetState::Edit)
         reportConflict(m_rows[m_current].value(m_keyColumn));
-    m_connection.ensureStoreLocked();
+    // A transaction is checked once, before it commits.
+    if (!m_connection.inTransaction())
+        m_connection.ensureStoreLocked();
     if (m_state == DataSetState::Insert)
         writeInsert();
     else
