@@ -164,7 +164,9 @@ void FormattingToolBars::buildTextBar(QToolBar &bar)
 
     m_textControls << addButton(bar, QStringLiteral("FnB1"), QStringLiteral("粗体"), 9, true)
                    << addButton(bar, QStringLiteral("FnB2"), QStringLiteral("斜体"), 10, true)
-                   << addButton(bar, QStringLiteral("FnB3"), QStringLiteral("下划线"), 18, true);
+                   << addButton(bar, QStringLiteral("FnB3"), QStringLiteral("下划线"), 18, true)
+                   << addButton(bar, QStringLiteral("FnB4"), QStringLiteral("缩小字体以适应"),
+                                kShrinkToFitTag, true);
     bar.addSeparator();
     auto *horizontal = new QActionGroup(this);
     for (const auto &[name, hint, tag] :
@@ -288,6 +290,7 @@ void FormattingToolBars::show(const FormattingState &state)
     setDown("FnB1", state.bold);
     setDown("FnB2", state.italic);
     setDown("FnB3", state.underline);
+    setDown("FnB4", state.shrinkToFit);
     const char *horizontal[] = {"AlB1", "AlB2", "AlB3", "AlB8"};
     setDown(horizontal[std::clamp(state.horizontalAlignment, 0, 3)], true);
     setDown("AlB4", state.rotated);

@@ -29,6 +29,9 @@ class FormattingToolBars : public QObject
 {
     Q_OBJECT
 public:
+    /// The command of the text bar's shrink-to-fit toggle; the others keep their historic tags.
+    static constexpr int kShrinkToFitTag = 31;
+
     /// Fills the three bars; the actions are reachable by their controls' names ("FrB1", ...).
     /// The colour pop-up opens inside @p window; @p recentFonts keeps the font box's recently
     /// used fonts (none: the box lists no recent fonts).

@@ -63,6 +63,7 @@ std::optional<FormattingState> FormattingState::of(const model::TqxPage &page)
         state.bold = text.Font.bold();
         state.italic = text.Font.italic();
         state.underline = text.Font.underline();
+        state.shrinkToFit = text.flag(TqxMemoView::kShrinkToFitFlag);
         state.horizontalAlignment = text.Alignment & TqxMemoView::kHorizontalMask;
         state.rotated = text.Alignment & TqxMemoView::kTurned;
         state.verticalAlignment = (text.Alignment & TqxMemoView::kVerticalMask) >> 3;
@@ -197,6 +198,14 @@ void SelectionFormatting::setRotated(bool rotated)
         text.Alignment = rotated ? (text.Alignment | TqxMemoView::kTurned)
                                  : (text.Alignment & ~TqxMemoView::kTurned);
         m_lastUsed.alignment = text.Alignment;
+    });
+}
+
+void SelectionFormatting::setShrinkToFit(bool on)
+{
+    forEachText([&](TqxMemoView &text) {
+        if (!text.flag(TqxMemoView::kAutoWidthFlag))
+            text.setFlag(TqxMemoView::kShrinkToFitFlag, on);
     });
 }
 

@@ -27,6 +27,7 @@ struct FormattingState
     QString fontName;
     QString fontSizeText;
     bool bold = false, italic = false, underline = false;
+    bool shrinkToFit = false;
     /// 0 left, 1 right, 2 centre, 3 width.
     int horizontalAlignment = 0;
     bool rotated = false;
@@ -67,6 +68,8 @@ public:
     /// 0 left, 1 right, 2 centre, 3 width.
     void setHorizontalAlignment(int alignment);
     void setRotated(bool rotated);
+    /// Shrink to fit on or off for texts of fixed width (one as wide as its value never needs it).
+    void setShrinkToFit(bool on);
     /// 0 top, 1 centre, 2 bottom.
     void setVerticalAlignment(int alignment);
     void setFontColor(model::ColorRef color);

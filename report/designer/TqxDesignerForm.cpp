@@ -1268,6 +1268,9 @@ void TqxDesignerForm::applyFormatting(int tag)
     case 14:
         formatting.setRotated(down("AlB4"));
         break;
+    case FormattingToolBars::kShrinkToFitTag:
+        formatting.setShrinkToFit(down("FnB4"));
+        break;
     case 15:
         formatting.setVerticalAlignment(down("AlB5") ? 1 : down("AlB7") ? 2 : 0);
         break;

@@ -220,6 +220,15 @@ TEST_F(DesignerEditingTest, FormattingSkipsLockedObjectsAndKeepsWhatItDoesNotSet
     EXPECT_FALSE(formatting.setFontSize(QStringLiteral("12pt")));
     EXPECT_FLOAT_EQ(object("Memo3").FrameWidth, 1.5f);
     EXPECT_EQ(text(object("Memo3")).Font.pointSize(), 14);
+
+    // Shrink to fit goes to texts of fixed width only, and the bar shows it.
+    text(object("Memo1")).setFlag(model::TqxMemoView::kAutoWidthFlag, false);
+    text(object("Memo3")).setFlag(model::TqxMemoView::kAutoWidthFlag, true);
+    formatting.setShrinkToFit(true);
+    EXPECT_TRUE(text(object("Memo1")).flag(model::TqxMemoView::kShrinkToFitFlag));
+    EXPECT_FALSE(text(object("Memo3")).flag(model::TqxMemoView::kShrinkToFitFlag));
+    select({"Memo1"});
+    EXPECT_TRUE(designer::FormattingState::of(page())->shrinkToFit);
 }
 
 TEST_F(DesignerEditingTest, ThePaletteAndTheGridPlaceObjectsByNumberAndLeaveLockedOnesAlone)
