@@ -1230,8 +1230,16 @@ void TqxDesignerForm::applyFormatting(int tag)
         m_inspector->editHighlight();
         return;
     }
-    const auto down = [this](const char *name) {
-        return m_formatting->action(QString::fromLatin1(name))->isChecked();
+    // Recording the step shows the bars for the objects as they still are, which sets the
+    // toggles back: what the clerk pressed is read before.
+    QHash<QString, bool> pressed;
+    for (const char *name :
+         {"FrB1", "FrB2", "FrB3", "FrB4", "FnB1", "FnB2", "FnB3", "FnB4", "AlB4", "AlB5", "AlB7"}) {
+        const QString toggle = QString::fromLatin1(name);
+        pressed.insert(toggle, m_formatting->action(toggle)->isChecked());
+    }
+    const auto down = [&pressed](const char *name) {
+        return pressed.value(QString::fromLatin1(name));
     };
     recordStep(TqxUndoKind::ukEdit);
     SelectionFormatting formatting(*DesignedPage, m_lastFormat);

@@ -2,6 +2,7 @@
 // the objects, one or many, with their undo step.
 #include "report/chart/TqxChartView.h"
 #include "report/designer/DesignerInspector.h"
+#include "report/designer/FormattingToolBars.h"
 #include "report/designer/TqxDesignerPage.h"
 #include "report/dialogs/TqxInspForm.h"
 #include "report/model/TqxBandView.h"
@@ -168,6 +169,36 @@ TEST_F(InspectorTest, TheHighlightCommandWritesEverySelectedTextObject)
         EXPECT_EQ(text.HighlightFontColor, 0xFFu);
         EXPECT_EQ(text.HighlightFontStyle, 2);
     }
+}
+
+TEST_F(InspectorTest, TheTextBarsTogglesChangeTheSelectedTexts)
+{
+    select({"Memo1", "Memo2"});
+    for (const char *name : {"Memo1", "Memo2"}) {
+        auto &text = static_cast<model::TqxMemoView &>(object(name));
+        text.Font.setBold(false);
+        text.setFlag(model::TqxMemoView::kAutoWidthFlag, false);
+    }
+    QAction *bold = window->findChild<QAction *>(QStringLiteral("FnB1"));
+    QAction *shrink = window->findChild<QAction *>(QStringLiteral("FnB4"));
+    ASSERT_TRUE(bold && shrink);
+    // What a click on an enabled toggle does: it turns, then its command runs.
+    const auto click = [&](QAction *toggle, int tag) {
+        toggle->setChecked(!toggle->isChecked());
+        window->applyFormatting(tag);
+    };
+    click(bold, 9);
+    click(shrink, designer::FormattingToolBars::kShrinkToFitTag);
+    for (const char *name : {"Memo1", "Memo2"}) {
+        const auto &text = static_cast<model::TqxMemoView &>(object(name));
+        EXPECT_TRUE(text.Font.bold()) << name;
+        EXPECT_TRUE(text.flag(model::TqxMemoView::kShrinkToFitFlag)) << name;
+    }
+    // Two texts show neutral toggles; turning one off from down takes the style off both.
+    bold->setChecked(true);
+    click(bold, 9);
+    for (const char *name : {"Memo1", "Memo2"})
+        EXPECT_FALSE(static_cast<model::TqxMemoView &>(object(name)).Font.bold()) << name;
 }
 
 TEST_F(InspectorTest, LocalizedNamesGiveEveryListedPropertyAChineseLabelAndCommitUnderItsOwn)
