@@ -70,7 +70,7 @@ QString fieldLabel(const model::TqxView &field)
 QString CalibrationNote::text() const
 {
     return QStringLiteral("打印机 %1   水平偏移 %2 毫米   垂直偏移 %3 毫米   缩放 %4%   %5")
-        .arg(printerName.isEmpty() ? QStringLiteral("(虚拟打印机)") : printerName)
+        .arg(printerName)
         .arg(offsetXMm, 0, 'f', 2)
         .arg(offsetYMm, 0, 'f', 2)
         .arg(scalePercent, 0, 'f', 2)

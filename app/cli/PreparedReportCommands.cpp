@@ -237,7 +237,7 @@ int runCalibrate(const QStringList &words, CommandIo &io)
     const app::SavedCertificate saved(database ? db::ConnectionSpec::parse(*database).sqlitePath()
                                                : QString());
     saved.load(loaded.report);
-    const app::CalibrationNote note{layer.isVirtualActive() ? QString() : printer,
+    const app::CalibrationNote note{printer,
                                     calibration.offsetXMm, calibration.offsetYMm,
                                     calibration.scalePercent, QDate::currentDate()};
     if (!app::makeCalibrationPage(loaded.report, note))

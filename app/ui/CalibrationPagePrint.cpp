@@ -41,8 +41,8 @@ bool CalibrationPagePrint::print(const QByteArray &templateBytes)
     stream.setData(templateBytes);
     stream.open(QIODevice::ReadOnly);
     report.ReadTemplate(stream);
-    const QString printer =
-        m_layer.isVirtualActive() ? QString() : m_layer.printerNames().value(m_layer.activeIndex());
+    // Calibrations are kept by the printer's name, the virtual printer's included.
+    const QString printer = m_layer.printerNames().value(m_layer.activeIndex());
     const output::PrinterCalibration calibration =
         m_settings ? output::PrinterCalibrations(*m_settings).read(printer)
                    : output::PrinterCalibration{};

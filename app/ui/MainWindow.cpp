@@ -1088,12 +1088,18 @@ bool TForm1::writeRecordFiles(const QString &folder)
 
 bool TForm1::acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecordRow)
 {
-    constexpr qsizetype kListedLines = 15;
+    // The question must fit a small laptop's screen, buttons included.
+    constexpr qsizetype kListedLines = 10;
+    constexpr qsizetype kLineCharacters = 90;
     std::vector<engine::TextOverflow> overflows = engine::findTextOverflows(report.EMFPages());
     if (overflows.empty())
         return true;
     nameOverflowRecords(overflows, report, firstRecordRow, report.ExpectedPageCount);
     QStringList lines = engine::describeTextOverflows(overflows);
+    for (QString &line : lines) {
+        if (line.size() > kLineCharacters)
+            line = line.left(kLineCharacters - 1) + u'…';
+    }
     if (lines.size() > kListedLines) {
         const qsizetype more = lines.size() - kListedLines;
         lines.resize(kListedLines);

@@ -154,7 +154,10 @@ void TqxPictureView::Draw(QPainter &painter)
 {
     AlignInBand();
     BeginDraw(painter);
-    PaintBackground(painter);
+    // The designer lays objects without a fill on white; a picture with transparency shows
+    // what lies under it there too, as it prints.
+    if (FillColor != kNoColor || !Picture.image().hasAlphaChannel())
+        PaintBackground(painter);
     if (!Picture.isEmpty() && !runState().suppressDrawing) {
         painter.drawImage(targetRect(), Picture.image());
     } else if (Picture.isKeptUndrawn() && !runState().suppressDrawing) {

@@ -53,6 +53,15 @@ TEST(TransparentPicture, ASealKeepsItsTransparencyFromFileToCanvasAndPdf)
         }
         EXPECT_EQ(canvas.pixelColor(3, 3), QColor(Qt::blue));
         EXPECT_EQ(canvas.pixelColor(20, 20), QColor(Qt::red));
+        // So does the designer, which lays other objects without a fill on white.
+        model::runState().drawingMode = model::DrawingMode::Designing;
+        canvas.fill(Qt::blue);
+        {
+            QPainter painter(&canvas);
+            picture.Draw(painter);
+        }
+        EXPECT_EQ(canvas.pixelColor(3, 3), QColor(Qt::blue)) << "a white square in the designer";
+        model::runState().drawingMode = model::DrawingMode::Output;
 
         // In the PDF the paper stays white around the seal.
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
