@@ -103,13 +103,18 @@ void TDbConnection::open()
         db.close();
         throw;
     }
-    if (m_spec.kind() == ConnectionSpec::Kind::Sqlite)
+    if (m_spec.kind() == ConnectionSpec::Kind::Sqlite) {
         m_storeGuard = std::make_unique<platform::StoreFileGuard>(m_spec.sqlitePath());
+        // Where the kernel's lock table does not show SQLite's lock of a store just opened (a
+        // file system that names its devices otherwise), it cannot tell a lost one either.
+        m_lockTableShowsStore = platform::processHoldsStoreLock(m_spec.sqlitePath());
+    }
 }
 
 bool TDbConnection::holdsStoreLock() const
 {
-    return !m_storeGuard || !isOpen() || platform::processHoldsStoreLock(m_spec.sqlitePath());
+    return !m_storeGuard || !m_lockTableShowsStore || !isOpen() ||
+           platform::processHoldsStoreLock(m_spec.sqlitePath());
 }
 
 void TDbConnection::ensureStoreLocked()

@@ -75,6 +75,7 @@ private:
     ConnectionSpec m_spec;
     QString m_connectionName;
     std::unique_ptr<platform::StoreFileGuard> m_storeGuard;
+    bool m_lockTableShowsStore = true;
     bool m_inTransaction = false;
 };
 
