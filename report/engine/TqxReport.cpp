@@ -173,6 +173,15 @@ void TqxReport::readReportFormData(const QByteArray &formData)
     ReadTemplate(buffer, model::TemplateOrigin::Memory);
 }
 
+QString TqxReport::documentName() const
+{
+    if (!Title.isEmpty())
+        return Title;
+    if (FileName.isEmpty() || FileName == QStringLiteral("Untitled"))
+        return {};
+    return QFileInfo(FileName).completeBaseName();
+}
+
 bool TqxReport::LoadTemplate(const QString &fileName)
 {
     QFile file(fileName);

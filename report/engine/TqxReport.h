@@ -136,6 +136,9 @@ public:
     /// Comment, name, author, version texts, dates, generator version and password.
     model::ReportInfo Info;
     QString FileName = QStringLiteral("Untitled");
+    /// The name print jobs and suggested files carry: the title, else the template file's name
+    /// without its ending; empty for an untitled report read from no file.
+    QString documentName() const;
     /// Set and read by the designer: the template has unsaved changes.
     bool Modified = false;
     /// Set by the designer when it changed the template in whole-report mode, so the owner

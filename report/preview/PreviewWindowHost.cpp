@@ -24,7 +24,7 @@ void PreviewWindowHost::prepare(TqxPreviewForm &window, const engine::TqxReport 
     window.setRecordFilesExport(m_recordFiles);
     const PrintDestination destination(m_printerLayer, m_dialogs);
     window.setPrintDeviceFactory(
-        [destination, title = report.Title] { return destination.open(title); });
+        [destination, title = report.documentName()] { return destination.open(title); });
 }
 
 void PreviewWindowHost::showPreview(engine::TqxReport &report, const QString &caption)

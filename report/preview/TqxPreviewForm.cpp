@@ -755,7 +755,7 @@ bool TqxPreviewForm::printPages()
     output::PrintJob::Outcome outcome = output::PrintJob::Outcome::Failed;
     {
         const PrintProgress progress(m_report); // down again before any message
-        outcome = job.run(dialog.printParameters(), m_report.Title, progress.hooks());
+        outcome = job.run(dialog.printParameters(), m_report.documentName(), progress.hooks());
     }
     resetView(false);
     if (outcome == output::PrintJob::Outcome::Failed)
