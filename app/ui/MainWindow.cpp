@@ -464,7 +464,16 @@ void TForm1::updateTemplateName()
     const SavedCertificate saved(m_connection.spec().sqlitePath());
     QString name;
     QString path = saved.path();
-    if (m_report && m_report->FileName != saved.path()) {
+    if (m_report && m_report->Modified) {
+        path = m_report->FileName;
+        name = QStringLiteral("%1 的没有保存的修改 (只用于本次运行)")
+                   .arg(m_report->FileName == QStringLiteral("Untitled")
+                            ? QStringLiteral("未命名的报表")
+                            : QFileInfo(path).fileName());
+    } else if (m_report && m_report->FileName == QStringLiteral("Untitled")) {
+        path.clear();
+        name = QStringLiteral("未命名的报表 (只用于本次运行)");
+    } else if (m_report && m_report->FileName != saved.path()) {
         path = m_report->FileName;
         name = QStringLiteral("模板文件 %1").arg(QFileInfo(path).fileName());
     } else if (m_savedTemplateUnreadable) {
@@ -842,6 +851,26 @@ engine::TqxReport &TForm1::certificateReport()
                                                                     m_settings, this);
     m_designerHost->setRecoveryFolder(platform::DataFolders::userDir(QStringLiteral("recovery")));
     m_designerHost->setRunner(m_designerRunner);
+    m_designerHost->setUnsavedChangesQuestion([this](const designer::DesignerDocument &document) {
+        using Answer = designer::TqxDesignerForm::UnsavedChanges;
+        const QString name = document.isUntitled() ? QStringLiteral("未命名的报表")
+                                                   : QFileInfo(document.documentName()).fileName();
+        const int answer = m_dialogs.choose(
+            QStringLiteral("%1 的修改还没有保存。").arg(name), QStringLiteral("关闭设计器"),
+            {QStringLiteral("保存"), QStringLiteral("不保存, 放弃这些修改"),
+             QStringLiteral("不保存, 但本次运行中打印时使用修改后的模板")});
+        switch (answer) {
+        case 0:
+            return Answer::Save;
+        case 1:
+            return Answer::Discard;
+        case 2:
+            m_keptUnsavedDesign = true;
+            return Answer::KeepUnsaved;
+        default:
+            return Answer::StayOpen;
+        }
+    });
     m_designerRegistration = std::make_unique<engine::TqxDesignerRegistration>(*m_designerHost);
     m_previewHost->setPageEditor(m_designerHost.get());
 
@@ -871,15 +900,44 @@ void TForm1::Button5Click()
 void TForm1::designCertificate()
 {
     applyRangeStep();
-    engine::TqxReport &report = certificateReport();
+    runDesigner(certificateReport());
+}
+
+void TForm1::runDesigner(engine::TqxReport &report)
+{
+    const QByteArray before = report.templateBytes();
+    const QString beforeName = report.FileName;
+    m_keptUnsavedDesign = false;
     report.OpenDesigner();
-    // Saving from the designer writes the certificate the next start reads.
+
     const SavedCertificate saved(m_connection.spec().sqlitePath());
-    if (saved.exists() && report.FileName == saved.path())
+    if (saved.exists() && report.FileName == saved.path() && !report.Modified)
         m_savedTemplateUnreadable = false;
+    // A report made with 新建 or opened in the designer is printed only when the clerk says so.
+    if (!m_keptUnsavedDesign && report.FileName != beforeName && report.FileName != saved.path()) {
+        const QString other = report.FileName == QStringLiteral("Untitled")
+                                  ? QStringLiteral("未命名的报表")
+                                  : QFileInfo(report.FileName).fileName();
+        const QString text = QStringLiteral("设计器关闭时打开的是 %1, 不是证书模板。\n\n"
+                                            "以后打印证书时使用哪一个?")
+                                 .arg(other);
+        const int answer = m_dialogs.choose(text, QStringLiteral("证书模板"),
+                                            {QStringLiteral("仍使用原来的证书模板"),
+                                             QStringLiteral("本次运行中使用 %1").arg(other)});
+        if (answer != 1) {
+            QBuffer buffer;
+            buffer.setData(before);
+            buffer.open(QIODevice::ReadOnly);
+            report.ClearReport();
+            report.ReadTemplate(buffer);
+            report.FileName = beforeName;
+            report.Modified = false;
+            report.DesignChanged = false;
+        }
+    }
     updateTemplateName();
     if (report.DesignChanged)
-        showStatus(QStringLiteral("证书模板已修改, 以后打印将使用修改后的模板"));
+        showStatus(m_templateLabel->text());
 }
 
 void TForm1::openDocument(const QString &fileName)
@@ -925,9 +983,8 @@ void TForm1::designTemplateFile(const QString &fileName)
         return;
     }
     applyRangeStep();
-    report.OpenDesigner();
-    updateTemplateName();
-    showStatus(QStringLiteral("以后打印将使用模板 %1").arg(QFileInfo(report.FileName).fileName()));
+    runDesigner(report);
+    showStatus(m_templateLabel->text());
 }
 
 void TForm1::previewPagesFile(const QString &fileName)

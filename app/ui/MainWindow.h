@@ -212,6 +212,8 @@ private:
     bool writeRecordFiles(const QString &folder);
     void designCertificate();
     void designTemplateFile(const QString &fileName);
+    /// Opens the designer on the certificate; afterwards the certificate is what the clerk chose.
+    void runDesigner(engine::TqxReport &report);
     void previewPagesFile(const QString &fileName);
 
     db::TDbConnection &m_connection;
@@ -242,6 +244,8 @@ private:
     std::optional<RecordSpan> m_previewRecords;
     /// The saved certificate could not be read, so the built-in one stands in for it.
     bool m_savedTemplateUnreadable = false;
+    /// The clerk chose, on closing the designer, to print unsaved changes for this run.
+    bool m_keptUnsavedDesign = false;
     QWidget *m_spanControls = nullptr;
     qsizetype m_syncedCount = -1;
     bool m_shownOnce = false;

@@ -30,6 +30,8 @@ DesignerDocument::DesignerDocument(engine::TqxReport &report, bool wholeReport)
 {
     if (m_documentName.isEmpty())
         m_documentName = kUntitled;
+    if (m_wholeReport)
+        m_opened = saveReport();
 }
 
 QString DesignerDocument::windowCaption() const
@@ -49,6 +51,16 @@ QString DesignerDocument::saveChangesQuestion() const
 bool DesignerDocument::isModified() const
 {
     return m_report.Modified;
+}
+
+void DesignerDocument::discardChanges()
+{
+    if (!m_wholeReport)
+        return;
+    restoreReport(m_opened);
+    m_documentName = m_opened.fileName.isEmpty() ? kUntitled : m_opened.fileName;
+    markModified(false);
+    m_report.DesignChanged = false;
 }
 
 void DesignerDocument::markModified(bool modified)

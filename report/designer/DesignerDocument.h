@@ -44,6 +44,8 @@ public:
     QString saveChangesQuestion() const;
 
     bool isModified() const;
+    /// Puts the report back as it was when this document was opened on it, unmodified.
+    void discardChanges();
     /// Also marks the design changed in whole-report mode, so the owner of the report knows.
     void markModified(bool modified);
 
@@ -88,6 +90,8 @@ private:
     engine::TqxReport &m_report;
     bool m_wholeReport;
     QString m_documentName;
+    /// The whole report as the designer found it.
+    Saved m_opened;
 };
 
 } // namespace tovren::designer

@@ -1671,14 +1671,15 @@ void TqxDesignerForm::closeEvent(QCloseEvent *event)
     if (!WholeReport || !m_document.isModified()) {
         m_modalResult = result;
     } else {
-        const int answer =
-            m_services.dialogs->messageBox(m_document.saveChangesQuestion(), QStringLiteral("确认"),
-                                           platform::mb_YesNoCancel | platform::mb_IconQuestion);
-        if (answer == platform::mrCancel || (answer == platform::mrYes && !saveReport())) {
+        const UnsavedChanges answer = askAboutUnsavedChanges();
+        if (answer == UnsavedChanges::StayOpen ||
+            (answer == UnsavedChanges::Save && !saveReport())) {
             event->ignore();
             return;
         }
-        m_modalResult = answer == platform::mrYes ? result : kCloseResult;
+        if (answer == UnsavedChanges::Discard)
+            m_document.discardChanges();
+        m_modalResult = answer == UnsavedChanges::Save ? result : kCloseResult;
     }
     m_recoveryTimer.stop();
     if (m_recovery)
@@ -1688,6 +1689,21 @@ void TqxDesignerForm::closeEvent(QCloseEvent *event)
     m_settings.inspectorVisible = m_inspector->isVisible();
     event->accept();
     emit closed();
+}
+
+TqxDesignerForm::UnsavedChanges TqxDesignerForm::askAboutUnsavedChanges()
+{
+    if (m_services.unsavedChangesQuestion)
+        return m_services.unsavedChangesQuestion(m_document);
+    switch (m_services.dialogs->messageBox(m_document.saveChangesQuestion(), QStringLiteral("确认"),
+                                           platform::mb_YesNoCancel | platform::mb_IconQuestion)) {
+    case platform::mrYes:
+        return UnsavedChanges::Save;
+    case platform::mrNo:
+        return UnsavedChanges::KeepUnsaved;
+    default:
+        return UnsavedChanges::StayOpen;
+    }
 }
 
 // ---- recovery copies

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -54,6 +55,10 @@ class TqxDesignerForm : public TqxReportDesigner, private DesignerHost
     Q_OBJECT
 public:
     /// What the window uses and does not own; all must outlive it.
+    /// How closing on unsaved changes ends.
+    enum class UnsavedChanges { Save, KeepUnsaved, Discard, StayOpen };
+    using UnsavedChangesQuestion = std::function<UnsavedChanges(const DesignerDocument &)>;
+
     struct Services
     {
         platform::DialogProvider *dialogs = nullptr;
@@ -66,6 +71,9 @@ public:
         ObjectClipboard *clipboard = nullptr;
         /// Where the font box keeps the recently used fonts; none lists none.
         platform::SettingsStore *recentFonts = nullptr;
+        /// Asks what becomes of unsaved changes on closing; none asks "保存变动 到 ...?", where
+        /// 否 keeps the changes in the report unsaved.
+        UnsavedChangesQuestion unsavedChangesQuestion;
     };
 
     /// Modal results: the designer's own close commands, and the window's close box.
@@ -187,6 +195,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    UnsavedChanges askAboutUnsavedChanges();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -36,6 +36,8 @@ TqxDesignerForm::Services WidgetDesignerHost::services(bool wholeReport)
     services.recoveryFolder = wholeReport ? m_recoveryFolder : QString();
     services.clipboard = &m_clipboard;
     services.recentFonts = m_recentFonts.get();
+    if (wholeReport)
+        services.unsavedChangesQuestion = m_unsavedChangesQuestion;
     return services;
 }
 

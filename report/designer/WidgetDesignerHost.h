@@ -39,6 +39,11 @@ public:
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     /// Where recovery copies of unsaved work are kept; empty keeps none.
     void setRecoveryFolder(const QString &folder) { m_recoveryFolder = folder; }
+    /// What a whole report's designer asks on closing with unsaved changes.
+    void setUnsavedChangesQuestion(TqxDesignerForm::UnsavedChangesQuestion question)
+    {
+        m_unsavedChangesQuestion = std::move(question);
+    }
 
     int designReport(engine::TqxReport &report) override;
     bool designPreparedPage(engine::TqxReport &report) override;
@@ -54,6 +59,7 @@ private:
     QPointer<QWidget> m_parent;
     QString m_recoveryFolder;
     Runner m_runner;
+    TqxDesignerForm::UnsavedChangesQuestion m_unsavedChangesQuestion;
     /// Copied objects stay for the whole run, from one opening of the designer to the next.
     ObjectClipboard m_clipboard;
     std::unique_ptr<platform::SettingsStore> m_recentFonts;

@@ -79,24 +79,59 @@ protected:
     std::unique_ptr<app::TForm1> window;
 };
 
-TEST_F(DesignCommandTest, AFieldMovedInTheDesignerPrintsWhereItWasMovedForTheRestOfTheRun)
+TEST_F(DesignCommandTest, UnsavedChangesPrintOnlyWhenTheClerkChoosesThemForThisRun)
 {
     ASSERT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}));
     bool wholeReport = false;
+    int closingAnswer = 0;
     window->setDesignerRunner([&](designer::TqxDesignerForm &designer) {
         wholeReport = designer.WholeReport;
         designer.show();
         designer.setGridAligned(false); // 18 pixels exactly, not the nearest grid step
         dragObject(designer, "Memo3", 18);
-        dialogs.answers = {platform::mrNo}; // keep the change for this run, save no file
+        dialogs.choices = {closingAnswer};
         designer.action(QStringLiteral("ExitB"))->trigger();
         return designer.modalResult();
     });
+
+    closingAnswer = 1; // 不保存, 放弃这些修改
     QTest::mouseClick(window->Button5, Qt::LeftButton);
     EXPECT_TRUE(wholeReport);
-    EXPECT_TRUE(window->certificateReport().DesignChanged);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].answers.size(), 3) << "save, discard, or use for this run";
+    EXPECT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}))
+        << "declining to save discards the change";
+    EXPECT_EQ(window->templateText(), QStringLiteral("证书模板: 内置"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("证书.qxf"))));
+
+    closingAnswer = 2; // 不保存, 但本次运行中打印时使用修改后的模板
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
     EXPECT_EQ(builtNameLefts(),
               (QList<int>{kNameFieldLeft + 18, kNameFieldLeft + 18, kNameFieldLeft + 18}));
+    EXPECT_TRUE(window->templateText().endsWith(QStringLiteral("没有保存的修改 (只用于本次运行)")))
+        << window->templateText().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("证书.qxf"))));
+}
+
+TEST_F(DesignCommandTest, AReportMadeWithNewBecomesTheCertificateOnlyWhenTheClerkSaysSo)
+{
+    window->setDesignerRunner([&](designer::TqxDesignerForm &designer) {
+        designer.show();
+        designer.action(QStringLiteral("FileBtn1"))->trigger(); // 新建报表
+        designer.action(QStringLiteral("ExitB"))->trigger();
+        return designer.modalResult();
+    });
+    QTest::mouseClick(window->Button5, Qt::LeftButton); // the question is closed unanswered
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("未命名的报表")));
+    EXPECT_EQ(window->templateText(), QStringLiteral("证书模板: 内置"));
+    EXPECT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}))
+        << "the certificate still prints";
+
+    dialogs.choices = {1}; // 本次运行中使用 未命名的报表
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
+    EXPECT_EQ(window->templateText(), QStringLiteral("证书模板: 未命名的报表 (只用于本次运行)"));
+    EXPECT_TRUE(builtNameLefts().isEmpty()) << "the blank report is printed as chosen";
 }
 
 TEST_F(DesignCommandTest, TheStatusLineNamesTheTemplateInUseAndTheBuiltInOneIsRestoredOnRequest)
@@ -107,7 +142,7 @@ TEST_F(DesignCommandTest, TheStatusLineNamesTheTemplateInUseAndTheBuiltInOneIsRe
         designer.show();
         designer.setGridAligned(false);
         dragObject(designer, "Memo3", 18);
-        dialogs.answers = {platform::mrYes}; // save the certificate on closing
+        dialogs.choices = {0}; // save the certificate on closing
         designer.action(QStringLiteral("ExitB"))->trigger();
         return designer.modalResult();
     });
