@@ -182,7 +182,12 @@ protected:
 private:
     QWidget *createPanel();
     QWidget *createPrintScopeRow(QWidget *panel);
+    QTableView *createGrid();
     QWidget *createBottomBar();
+    QStatusBar *createStatusBar();
+    /// Keeps the grid, the query and the status line in step, and settles what the grid's
+    /// moves and edits run into.
+    void connectRecordSignals();
     void showError(const QString &message);
     /// Runs @p action; whatever it throws is shown after @p failure, the sentence that says
     /// what could not be done.

@@ -1,0 +1,245 @@
+#include "app/AppInfo.h"
+#include "app/db/ConnectionSettings.h"
+#include "app/db/DatabaseError.h"
+#include "app/db/DbConnection.h"
+#include "app/db/DbQuery.h"
+#include "app/db/InfoTable.h"
+#include "app/import/BirthDate.h"
+#include "app/import/SpreadsheetImport.h"
+#include "app/import/WorkbookReader.h"
+#include "app/ui/DbNavigator.h"
+#include "app/ui/HourglassCursor.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SqlRunner.h"
+#include "report/platform/DialogProvider.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <climits>
+
+namespace tovren::app {
+
+namespace {
+
+const QString kStoreFileFilter =
+    QStringLiteral("数据库文件 (*.db *.sqlite *.sqlite3);;所有文件 (*)");
+
+} // namespace
+
+QString TForm1::storeText() const
+{
+    return m_storeLabel->text();
+}
+
+void TForm1::updateStoreNames()
+{
+    const db::ConnectionSpec &spec = m_connection.spec();
+    const QString shortName = spec.kind() == db::ConnectionSpec::Kind::Sqlite
+                                  ? QFileInfo(spec.sqlitePath()).fileName()
+                                  : spec.displayName();
+    setWindowTitle(QStringLiteral("Tovren v%1 —— 毕业证书打印 - %2")
+                       .arg(QString::fromLatin1(kApplicationVersion), shortName));
+    m_storeLabel->setText(QStringLiteral("数据库: %1%2")
+                              .arg(spec.displayName(), m_connection.isOpen()
+                                                           ? QString()
+                                                           : QStringLiteral(" (没有打开)")));
+}
+
+void TForm1::followStoreCount()
+{
+    if (!Aqy->isActive())
+        return;
+    const qsizetype count = Aqy->recordCount();
+    if (m_syncedCount >= 0 && count != m_syncedCount)
+        SpinEdit1->setValue(followRecordCount(SpinEdit1->value(), m_syncedCount, count));
+    if (m_shownOnce)
+        m_syncedCount = count;
+}
+
+bool TForm1::switchStore(const db::ConnectionSpec &spec)
+{
+    bool switched = false;
+    guarded(QStringLiteral("无法换用数据库 %1。").arg(spec.displayName()), [&] {
+        Aqy->post();
+        Aqy->close();
+        const auto reopen = qScopeGuard([this] {
+            try {
+                if (m_connection.isOpen())
+                    Aqy->open();
+            } catch (const db::EDatabaseError &) {
+                // The grid stays empty; the message about the store says why.
+            }
+            DBNavigator1->updateButtons();
+            updateStoreNames();
+            updateTemplateName();
+        });
+        m_connection.switchTo(spec);
+        Aqy->setSql(QString::fromLatin1(db::InfoTable::kBrowseSql));
+        switched = true;
+    });
+    if (switched) {
+        m_syncedCount = -1;
+        if (Aqy->isActive())
+            SpinEdit1->setValue(int(std::min<qsizetype>(Aqy->recordCount(), INT_MAX)));
+        m_syncedCount = Aqy->isActive() ? Aqy->recordCount() : -1;
+        if (m_settings)
+            db::rememberConnection(m_connection.spec(), *m_settings);
+        showStatus(QStringLiteral("已打开数据库 %1").arg(m_connection.spec().displayName()));
+    }
+    return switched;
+}
+
+void TForm1::chooseStoreFile()
+{
+    const QString fileName = m_dialogs.openFileName(QStringLiteral("选择数据库"), kStoreFileFilter);
+    if (fileName.isEmpty())
+        return;
+    guarded(QStringLiteral("无法换用数据库 %1。").arg(fileName),
+            [&] { switchStore(db::ConnectionSpec::parse(fileName)); });
+}
+
+void TForm1::chooseStoreServer()
+{
+    const QString current = m_connection.spec().kind() == db::ConnectionSpec::Kind::PostgreSql
+                                ? m_connection.spec().toText()
+                                : QStringLiteral("postgresql://用户:密码@服务器:5432/数据库");
+    const std::optional<QString> typed = m_dialogs.inputText(
+        QStringLiteral("连接数据库服务器"),
+        QStringLiteral("服务器地址 (postgresql://用户:密码@服务器:端口/数据库):"), current);
+    if (!typed || typed->trimmed().isEmpty())
+        return;
+    guarded(QStringLiteral("无法连接数据库服务器。"),
+            [&] { switchStore(db::ConnectionSpec::parse(typed->trimmed())); });
+}
+
+void TForm1::Button1Click()
+{
+    SqlRunner runner(
+        *Aqy, [this] { return CheckBox1->isChecked(); },
+        [this](const QString &question) {
+            return m_dialogs.messageBox(question, QStringLiteral("确认"),
+                                        platform::mb_YesNo | platform::mb_IconWarning) ==
+                   platform::mrYes;
+        });
+    guarded(QStringLiteral("SQL 语句执行失败。"), [&] {
+        Aqy->post();
+        const SqlRunResult result = runner.run(Edit1->text());
+        switch (result.kind) {
+        case SqlRunResult::Kind::Rows:
+            SpinEdit1->setValue(int(std::min<qsizetype>(result.rowCount, INT_MAX)));
+            m_syncedCount = result.rowCount;
+            showStatus(QStringLiteral("查询返回 %1 条记录").arg(result.rowCount));
+            break;
+        case SqlRunResult::Kind::Command:
+            showStatus(result.rowsAffected >= 0
+                           ? QStringLiteral("语句已执行, 影响了 %1 条记录; 表中现有 %2 条记录")
+                                 .arg(result.rowsAffected)
+                                 .arg(result.rowCount)
+                           : QStringLiteral("语句已执行; 表中现有 %1 条记录").arg(result.rowCount));
+            break;
+        case SqlRunResult::Kind::Declined:
+            showStatus(QStringLiteral("语句没有执行"));
+            break;
+        }
+    });
+    DBNavigator1->updateButtons();
+}
+
+void TForm1::CheckBox2Click()
+{
+    guarded(QStringLiteral("无法切换字段名的显示。"), [this] {
+        Aqy->post();
+        Aqy->close();
+        if (CheckBox2->isChecked())
+            Aqy->setAfterOpen(db::InfoTable::applyDisplayLabels);
+        else
+            Aqy->setAfterOpen({});
+        Aqy->open();
+    });
+    DBNavigator1->updateButtons();
+}
+
+void TForm1::Button6Click()
+{
+    if (m_importing)
+        return;
+    if (!Aqy->isActive()) {
+        showError(QStringLiteral("数据库没有打开, 无法导入数据。\n"
+                                 "请先用 \"选择数据库\" 打开数据库, 或按 \"刷新\" 再试。"));
+        return;
+    }
+    const QString fileName =
+        m_dialogs.openFileName(QStringLiteral("打开"), QString::fromUtf8(kImportFilter));
+    if (!fileName.isEmpty())
+        importWorkbook(fileName);
+}
+
+void TForm1::importWorkbook(const QString &fileName)
+{
+    if (m_importing || !Aqy->isActive())
+        return;
+    m_importing = true;
+    QString failure;
+    std::optional<import::ImportSummary> summary;
+    try {
+        std::optional<HourglassCursor> hourglass(std::in_place);
+        const import::SheetData sheet = import::WorkbookReader::read(fileName);
+        // The import writes in one transaction: a click meanwhile must not add its own writes.
+        const auto keepPainting = [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        import::SpreadsheetImport importer(*Aqy, sheet, fileName, keepPainting);
+        import::DuplicateRows duplicates = import::DuplicateRows::Add;
+        int answer = 0;
+        if (importer.duplicateRows() > 0) {
+            hourglass.reset();
+            answer = m_dialogs.choose(
+                importer.duplicateQuestion(), windowTitle(),
+                {QStringLiteral("跳过"), QStringLiteral("更新"), QStringLiteral("增加")});
+            const import::DuplicateRows answers[] = {import::DuplicateRows::Skip,
+                                                     import::DuplicateRows::Update,
+                                                     import::DuplicateRows::Add};
+            if (answer >= 0 && answer < int(std::size(answers)))
+                duplicates = answers[answer];
+            hourglass.emplace();
+        }
+        if (answer >= 0)
+            summary = importer.run(duplicates);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    m_importing = false;
+    DBNavigator1->updateButtons();
+    if (!failure.isEmpty()) {
+        showError(failure);
+        return;
+    }
+    if (!summary)
+        return; // the person cancelled the question about rows already there
+    m_dialogs.messageBox(summary->text(), windowTitle(),
+                         platform::mb_Ok | platform::mb_IconInformation);
+    SpinEdit1->setValue(int(std::min<qsizetype>(Aqy->recordCount(), INT_MAX)));
+}
+
+void TForm1::Button2Click()
+{
+    guarded(QStringLiteral("无法填充出生年、月、日。"),
+            [this] { import::fillBirthDateParts(*Aqy); });
+    DBNavigator1->updateButtons();
+}
+
+void TForm1::Button3Click()
+{
+    if (!Aqy->isActive())
+        return;
+    guarded(QStringLiteral("无法读取出生日期。"), [this] {
+        m_dialogs.messageBox(import::describeBirthDate(*Aqy), windowTitle(), platform::mb_Ok);
+    });
+}
+
+} // namespace tovren::app
