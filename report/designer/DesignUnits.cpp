@@ -46,13 +46,29 @@ QString designUnitName(DesignUnit unit)
 {
     switch (unit) {
     case DesignUnit::Millimetres:
-        return QStringLiteral("MM");
+        return QStringLiteral("毫米");
     case DesignUnit::Inches:
         return QStringLiteral("英寸");
     case DesignUnit::Pixels:
         break;
     }
-    return QStringLiteral("象素");
+    return QStringLiteral("像素");
+}
+
+int unitDecimals(DesignUnit unit)
+{
+    // A pixel is 0.28 mm or 0.011 inch, so one decimal of a millimetre and two of an inch tell
+    // every pixel apart and read back to the same pixel; a second millimetre decimal would
+    // show a typed 36.4 as 36.39.
+    switch (unit) {
+    case DesignUnit::Millimetres:
+        return 1;
+    case DesignUnit::Inches:
+        return 2;
+    case DesignUnit::Pixels:
+        break;
+    }
+    return 0;
 }
 
 double lengthInUnit(model::DesignPixels pixels, DesignUnit unit)
@@ -69,7 +85,7 @@ QString formatLength(model::DesignPixels pixels, DesignUnit unit)
 {
     if (unit == DesignUnit::Pixels)
         return QString::number(pixels);
-    return QString::number(lengthInUnit(pixels, unit), 'f', 2);
+    return QString::number(lengthInUnit(pixels, unit), 'f', unitDecimals(unit));
 }
 
 QString formatPair(model::DesignPixels first, model::DesignPixels second, DesignUnit unit)

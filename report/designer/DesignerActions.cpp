@@ -24,33 +24,33 @@ DesignerActions::DesignerActions(QObject *parent)
         {"FileBtn1", "新建报表", none, "FileBtn1", "新建报表", 40},
         {"N19", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), "FileBtn2", "打开报表", 41},
         {"N20", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), "FileBtn3", "保存报表", 42},
-        {"N17", "保存(&a)...", none, nullptr, nullptr, -1},
+        {"N17", "另存为(&A)...", none, nullptr, nullptr, -1},
         {"N42", "数据字典(&D)...", none, nullptr, nullptr, -1},
         {"N8", "报表设置(&R)...", none, nullptr, nullptr, -1},
         {"N25", "页面设置(&P)...", none, "PgB3", "页选项", 54},
         {"FormImageSet", "设置表格底图(&G)...", none, nullptr, nullptr, -1},
         {"FormImageClear", "清除表格底图(&L)", none, nullptr, nullptr, -1},
         {"N39", "预览(&V)", QKeySequence(Qt::CTRL | Qt::Key_P), "FileBtn4", "预览报表", 43},
-        {"N10", "退出(&x)", none, "ExitB", "关闭设计器", 58},
+        {"N10", "退出(&X)", none, "ExitB", "关闭设计器", 58},
         // Edit
-        {"N46", "取消(&Undo)", QKeySequence(Qt::CTRL | Qt::Key_Z), "UndoB", "取消最后一次操作", 47},
-        {"N48", "重做(&Redo)", QKeySequence(Qt::CTRL | Qt::Key_Y), "RedoB", "重做取消的操作", 48},
-        {"N11", "剪切(&U)", QKeySequence(Qt::CTRL | Qt::Key_X), "CutB", "剪切", 44},
+        {"N46", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z), "UndoB", "撤销最后一次操作", 47},
+        {"N48", "重做(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y), "RedoB", "重做撤销的操作", 48},
+        {"N11", "剪切(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), "CutB", "剪切", 44},
         {"N12", "复制(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), "CopyB", "复制", 45},
         {"N13", "粘贴(&P)", QKeySequence(Qt::CTRL | Qt::Key_V), "PstB", "粘贴", 46},
         {"N27", "删除(&D)", none, nullptr, nullptr, -1},
-        {"N28", "全选(&a)", QKeySequence(Qt::CTRL | Qt::Key_A), "SelAllB", "全选", 51},
+        {"N28", "全选(&A)", QKeySequence(Qt::CTRL | Qt::Key_A), "SelAllB", "全选", 51},
         {"N36", "编辑(&E)...", none, nullptr, nullptr, -1},
-        {"N29", "添加页(&A)", none, "PgB1", "添加页", 52},
-        {"N15", "添加对话框(&f)", none, "PgB4", "添加对话框", 70},
-        {"N30", "删除页(&R)", none, "PgB2", "删除页", 53},
-        {"N32", "放到最前面(&f)", none, "ZB1", "放在最前面", 49},
-        {"N33", "放到最后面(&b)", none, "ZB2", "放到最后面", 50},
+        {"N29", "添加页(&N)", none, "PgB1", "添加页", 52},
+        {"N15", "添加对话框(&O)", none, "PgB4", "添加对话框", 70},
+        {"N30", "删除页(&M)", none, "PgB2", "删除页", 53},
+        {"N32", "放到最前面(&F)", none, "ZB1", "放在最前面", 49},
+        {"N33", "放到最后面(&B)", none, "ZB2", "放到最后面", 50},
         // Tools
         {"N14", "选项(&O)...", none, nullptr, nullptr, -1},
         // Help
         {"N22", "帮助内容(&H)", QKeySequence(Qt::Key_F1), nullptr, nullptr, -1},
-        {"N35", "帮助工具(&t)", QKeySequence(Qt::SHIFT | Qt::Key_F1), "HelpBtn", "显示帮助", 0},
+        {"N35", "帮助工具(&T)", QKeySequence(Qt::SHIFT | Qt::Key_F1), "HelpBtn", "显示帮助", 0},
         {"N34", "关于(&A)...", none, nullptr, nullptr, -1},
         // Buttons without a menu item
         {"GB1", "栅格", none, "GB1", "栅格", 55},
@@ -157,7 +157,7 @@ void DesignerActions::buildMenuBar(QMenuBar &bar)
     m_toolboxMenu->setObjectName(QStringLiteral("MastMenu"));
     m_toolboxMenu->setEnabled(false);
     addItems(tools, {"N14"});
-    QMenu *help = bar.addMenu(QStringLiteral("?"));
+    QMenu *help = bar.addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     addItems(help, {"N22", "N35", nullptr, "N34"});
 }

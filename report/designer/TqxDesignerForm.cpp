@@ -269,7 +269,7 @@ void TqxDesignerForm::buildObjectsBar()
         int tag;
     } tools[] = {
         {"OB1", "选择对象", ObjectTool::kSelect},      {"OB2", "插入矩形对象", ObjectTool::kText},
-        {"OB3", "插入 band", ObjectTool::kBand},       {"OB4", "插入图片", ObjectTool::kPicture},
+        {"OB3", "插入栏", ObjectTool::kBand},          {"OB4", "插入图片", ObjectTool::kPicture},
         {"OB5", "插入子报表", ObjectTool::kSubReport}, {"OB6", "画线", ObjectTool::kLine},
     };
     for (const auto &tool : tools) {

@@ -30,10 +30,10 @@ const QStringList &systemVariables()
 
 const QStringList &systemVariableCaptions()
 {
-    static const QStringList captions{QStringLiteral("页#"),         QStringLiteral("日期"),
-                                      QStringLiteral("时间"),        QStringLiteral("行#"),
-                                      QStringLiteral("行 through#"), QStringLiteral("列#"),
-                                      QStringLiteral("当前行#"),     QStringLiteral("总页数")};
+    static const QStringList captions{QStringLiteral("页#"),     QStringLiteral("日期"),
+                                      QStringLiteral("时间"),    QStringLiteral("行#"),
+                                      QStringLiteral("累计行#"), QStringLiteral("列#"),
+                                      QStringLiteral("当前行#"), QStringLiteral("总页数")};
     return captions;
 }
 

@@ -96,10 +96,10 @@ QString PageOptions::columnCountError() const
     const int count = columnCount.trimmed().toInt(&ok);
     if (ok && count >= 0)
         return {};
-    const QString rule = QStringLiteral("栏数须是不小于 0 的整数。");
+    const QString rule = QStringLiteral("分栏数须是不小于 0 的整数。");
     if (columnCount.trimmed().isEmpty())
-        return QStringLiteral("请填写栏数。") + rule;
-    return QStringLiteral("“%1”不是有效的栏数。").arg(columnCount.trimmed()) + rule;
+        return QStringLiteral("请填写分栏数。") + rule;
+    return QStringLiteral("“%1”不是有效的分栏数。").arg(columnCount.trimmed()) + rule;
 }
 
 bool PageOptions::applyTo(model::TqxPage &page, const QList<int> &paperCodes,

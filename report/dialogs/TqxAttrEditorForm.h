@@ -8,7 +8,7 @@ namespace tovren::dialogs {
 
 class TqxComboEdit;
 
-/// The additional attributes dialog ("对象tag"): the free text an object carries as its tag.
+/// The additional attributes dialog ("对象附加属性"): the free text an object carries as its tag.
 /// Its button inserts a built expression at the caret, so a tag can hold several.
 class TqxAttrEditorForm : public QDialog
 {

@@ -100,7 +100,7 @@ TqxChartForm::TqxChartForm(chart::TqxChartView &chart, platform::DialogProvider 
     , m_chart(chart)
     , m_dialogs(dialogs)
 {
-    setWindowTitle(text("Chart 对象"));
+    setWindowTitle(text("图表对象"));
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("PageControl1"));

@@ -79,7 +79,7 @@ TqxDictForm::TqxDictForm(engine::TqxReport &report, const ReportCatalogue &catal
     m_sourceTab =
         new DictionaryAliasTab(m_sourceAliases, catalogue.reportSourceNames(), {},
                                {QStringLiteral("所有数据源"), QStringLiteral("数据源")}, m_pages);
-    m_pages->addTab(m_sourceTab, QStringLiteral("Band 数据源"));
+    m_pages->addTab(m_sourceTab, QStringLiteral("栏数据源"));
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("确认"), QDialogButtonBox::AcceptRole);

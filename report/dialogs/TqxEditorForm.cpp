@@ -101,7 +101,7 @@ void TqxTextEditorBase::buildWindow()
                               QStringLiteral("自动折行"), {});
     m_wordWrapBtn->setCheckable(true);
     m_scriptBtn = addButton(QStringLiteral("ScriptBtn"), QStringLiteral("脚本"),
-                            QStringLiteral("显示/隐藏 script"), {});
+                            QStringLiteral("显示/隐藏脚本"), {});
     m_scriptBtn->setCheckable(true);
     m_scriptBtn->setChecked(true);
     QToolButton *cancel =

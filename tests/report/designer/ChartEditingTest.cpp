@@ -43,8 +43,8 @@ TEST_F(ChartEditingTest, TheObjectsToolBarOffersTheChart)
     const auto window = openDesigner();
     const QList<QAction *> actions = window->findChildren<QAction *>();
     EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const QAction *action) {
-        return action->toolTip().contains(QStringLiteral("插入 Chart 对象")) ||
-               action->text().contains(QStringLiteral("插入 Chart 对象"));
+        return action->toolTip().contains(QStringLiteral("插入图表对象")) ||
+               action->text().contains(QStringLiteral("插入图表对象"));
     }));
 }
 

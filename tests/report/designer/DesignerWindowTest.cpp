@@ -166,17 +166,17 @@ TEST_F(DesignerWindowTest, OnlyADoubleClickOnTheUnitPanelChangesTheUnit)
     auto window = openDesigner();
     window->show();
     designer::DesignerStatusBar &bar = window->statusPanel();
-    EXPECT_EQ(bar.content().unitName, QStringLiteral("象素"));
+    EXPECT_EQ(bar.content().unitName, QStringLiteral("像素"));
     QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(120, 5));
     EXPECT_EQ(window->settings().units, designer::DesignUnit::Pixels);
     QTest::mouseDClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(30, 5));
-    EXPECT_EQ(bar.content().unitName, QStringLiteral("MM"));
+    EXPECT_EQ(bar.content().unitName, QStringLiteral("毫米"));
 
     window->FocusObjectByName(QStringLiteral("Memo3"));
     const model::TqxView &name = *report.Pages().page(0)->FindObjectByName("Memo3");
-    EXPECT_EQ(bar.content().position, QString::number(name.Left * 5.0 / 18, 'f', 2) +
+    EXPECT_EQ(bar.content().position, QString::number(name.Left * 5.0 / 18, 'f', 1) +
                                           QStringLiteral("; ") +
-                                          QString::number(name.Top * 5.0 / 18, 'f', 2));
+                                          QString::number(name.Top * 5.0 / 18, 'f', 1));
     EXPECT_TRUE(bar.content().objectText.startsWith(QStringLiteral("Memo3: [Aqy.\"Name\"]")));
 }
 

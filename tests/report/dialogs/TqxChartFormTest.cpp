@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ChartForm, ShowsTheChartsOptionsInItsControls)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Chart 对象"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("图表对象"));
     EXPECT_TRUE(child<QAbstractButton>("SB6")->isChecked());
     EXPECT_FALSE(child<QAbstractButton>("SB1")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("RB4")->isChecked());

@@ -7,13 +7,12 @@ using tovren::platform::TqxLocale;
 
 TEST(StringTable, ParsesEscapesAndSkipsMalformedLines)
 {
-    const auto table = TqxLocale::parseTable(
-        u"55000\t确认\n"
-        "55001\tA\\tB\\nC\\\\D\\r\r\n"
-        "not a number\tx\n"
-        "55193\t\n"
-        "\n"
-        "55002 no tab\n");
+    const auto table = TqxLocale::parseTable(u"55000\t确认\n"
+                                             "55001\tA\\tB\\nC\\\\D\\r\r\n"
+                                             "not a number\tx\n"
+                                             "55193\t\n"
+                                             "\n"
+                                             "55002 no tab\n");
     EXPECT_EQ(table.size(), 3);
     EXPECT_EQ(table.value(55000), QStringLiteral("确认"));
     EXPECT_EQ(table.value(55001), QStringLiteral("A\tB\nC\\D\r"));
@@ -27,7 +26,7 @@ TEST(StringTable, BuiltInTableCoversTheLibraryTexts)
     EXPECT_GT(locale.size(), 300);
     EXPECT_EQ(LoadLibraryString(55001), QStringLiteral("取消"));
     EXPECT_EQ(LoadLibraryString(55206), QStringLiteral("错误"));
-    EXPECT_EQ(LoadLibraryString(55209), QStringLiteral("Untitled"));
+    EXPECT_EQ(LoadLibraryString(55209), QStringLiteral("未命名"));
     EXPECT_EQ(LoadLibraryString(55190), QStringLiteral("伸展"));
     // Band titles are numbered by band type from 55077 on, all 23 of them.
     for (int type = 0; type < 23; ++type)
