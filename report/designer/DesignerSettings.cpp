@@ -47,7 +47,7 @@ DesignerSettings DesignerSettings::load(const platform::SettingsStore &store, bo
     settings.pagePosition =
         pagePositionFromStored(store.readInteger(form, QStringLiteral("PagePosition"), 5));
     settings.bandTitles = store.readBool(form, QStringLiteral("BandTitles"), true);
-    settings.localizedPropNames = store.readBool(form, QStringLiteral("LocalizedPropNames"), false);
+    settings.localizedPropNames = store.readBool(form, QStringLiteral("LocalizedPropNames"), true);
     settings.unlimitedHeight = store.readBool(form, QStringLiteral("UnlimitedHeight"), false);
     settings.disableUndo = store.readBool(form, QStringLiteral("DisableUndo"), false);
     settings.syntaxHighlight = store.readBool(form, QStringLiteral("SyntaxHighlight"), true);

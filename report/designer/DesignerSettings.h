@@ -26,7 +26,9 @@ struct DesignerSettings
     int selection = 1;
     PagePosition pagePosition = PagePosition::Centre;
     bool bandTitles = true;
-    bool localizedPropNames = false;
+    /// Property names and values in the inspector in the clerk's words rather than by their
+    /// programming names.
+    bool localizedPropNames = true;
     bool unlimitedHeight = false;
     bool disableUndo = false;
     bool syntaxHighlight = true;

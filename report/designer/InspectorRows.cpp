@@ -19,14 +19,16 @@ QString shownValue(const Variant &value, quint16 propertyKind, bool inUnit, Desi
         return value.toString();
     if (!inUnit)
         return value.toString();
-    return QString::number(value.toDouble() / pixelsFromUnit(1.0, units), 'f', 2);
+    return QString::number(value.toDouble() / pixelsFromUnit(1.0, units), 'f', unitDecimals(units));
 }
 
-dialogs::InspectorRow rowFor(const TqxPropRec &property, bool inUnit)
+dialogs::InspectorRow rowFor(const TqxPropRec &property, bool inUnit, DesignUnit units)
 {
     dialogs::InspectorRow row;
     row.name = property.PropName;
     row.kind = InspectorRows::shownKind(property.PropKind, inUnit);
+    if (inUnit && (property.PropKind & model::pkSize))
+        row.decimals = unitDecimals(units);
     row.choices = property.EnumNames;
     row.choiceValues = property.EnumCodes;
     return row;
@@ -71,7 +73,7 @@ InspectorContent InspectorRows::forPage(model::TqxPage &page, int pageIndex, Des
     for (const TqxPropRec &property : page.Properties()) {
         if (property.PropKind == 0)
             continue;
-        dialogs::InspectorRow row = rowFor(property, inUnit);
+        dialogs::InspectorRow row = rowFor(property, inUnit, units);
         row.valueText =
             shownValue(page.GetPropertyValue(property.PropName), property.PropKind, inUnit, units);
         content.rows.push_back(std::move(row));
@@ -111,7 +113,7 @@ InspectorContent InspectorRows::forObjects(const std::vector<model::TqxView *> &
             std::all_of(objects.begin() + 1, objects.end(), [&](model::TqxView *view) {
                 return view->GetPropertyValue(property.PropName).toString() == value;
             });
-        dialogs::InspectorRow row = rowFor(property, inUnit);
+        dialogs::InspectorRow row = rowFor(property, inUnit, units);
         if (same)
             row.valueText = shownValue(first.GetPropertyValue(property.PropName), property.PropKind,
                                        inUnit, units);

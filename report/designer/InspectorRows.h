@@ -29,8 +29,8 @@ struct InspectorContent
 ///
 /// Nothing selected shows the page; objects show the properties all of them have, sorted, with
 /// those that belong to a single object (such as Name) dropped for several, and a value only
-/// where every object has the same. Lengths are shown in the designer's unit with two decimals
-/// on report pages, in whole pixels otherwise.
+/// where every object has the same. Lengths are shown in the designer's unit on report pages,
+/// with the unit's decimals (unitDecimals()), in whole pixels otherwise.
 class InspectorRows
 {
 public:

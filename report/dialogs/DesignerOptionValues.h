@@ -35,7 +35,7 @@ struct DesignerOptionValues
     bool bandTitles = true;
     /// kPageLeft, kPageRight or kPageCentred: where the canvas sits.
     int pagePosition = kPageCentred;
-    bool localizedPropertyNames = false;
+    bool localizedPropertyNames = true;
 };
 
 /// The fonts of the text and script editors, kept in the designer's settings section, where

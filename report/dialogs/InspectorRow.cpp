@@ -1,5 +1,6 @@
 #include "report/dialogs/InspectorRow.h"
 
+#include "report/dialogs/InspectorWords.h"
 #include "report/model/StyleConstants.h"
 
 #include <cmath>
@@ -34,13 +35,22 @@ std::optional<double> readFraction(const QString &text)
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+/// The choice @p text names, by its name or its word.
 qsizetype choiceIndex(const InspectorRow &row, const QString &text)
 {
+    const QString name = InspectorWords::instance().valueName(text);
     for (qsizetype i = 0; i < row.choices.size(); ++i) {
-        if (row.choices[i].compare(text, Qt::CaseInsensitive) == 0)
+        if (row.choices[i].compare(text, Qt::CaseInsensitive) == 0 ||
+            row.choices[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
+}
+
+QString booleanText(bool value, bool localized)
+{
+    const QString &name = value ? kTrue : kFalse;
+    return localized ? InspectorWords::instance().valueWord(name) : name;
 }
 
 qsizetype valueIndex(const InspectorRow &row, qint64 value)
@@ -54,33 +64,43 @@ qsizetype valueIndex(const InspectorRow &row, qint64 value)
 
 } // namespace
 
+QString InspectorRow::shownChoice(const QString &name) const
+{
+    return localized ? InspectorWords::instance().valueWord(name) : name;
+}
+
 QStringList InspectorRow::dropDownEntries() const
 {
     if (kind & model::pkBoolean)
-        return {kFalse, kTrue};
+        return {shownChoice(kFalse), shownChoice(kTrue)};
     if (kind & model::pkColor) {
         QStringList names;
         for (const model::NamedColor &color : model::namedColors())
-            names.append(color.name);
+            names.append(shownChoice(color.name));
         return names;
     }
-    if (kind & model::pkEnumeration)
-        return choices;
+    if (kind & model::pkEnumeration) {
+        QStringList shown;
+        for (const QString &choice : choices)
+            shown.append(shownChoice(choice));
+        return shown;
+    }
     return {};
 }
 
-QString InspectorValue::colourText(ColorRef colour)
+QString InspectorValue::colourText(ColorRef colour, bool localized)
 {
     const QString name = model::colorName(colour);
     if (!name.isEmpty())
-        return name;
+        return localized ? InspectorWords::instance().valueWord(name) : name;
     return QStringLiteral("$") +
            QStringLiteral("%1").arg(colour, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 std::optional<ColorRef> InspectorValue::readColour(const QString &text)
 {
-    if (const std::optional<ColorRef> named = model::colorByName(text.trimmed()))
+    if (const std::optional<ColorRef> named =
+            model::colorByName(InspectorWords::instance().valueName(text.trimmed())))
         return named;
     const std::optional<qint64> number = readInteger(text);
     if (!number || *number < std::numeric_limits<qint32>::min() ||
@@ -96,24 +116,31 @@ QString InspectorValue::shownText(const InspectorRow &row, const QString &value)
     const quint16 kind = row.kind;
     if (kind & model::pkFraction) {
         const std::optional<double> number = readFraction(value);
-        return number ? QString::number(*number, 'f', 2) : value;
+        return number ? QString::number(*number, 'f', row.decimals) : value;
     }
     if (kind & model::pkBoolean) {
-        if (value.compare(kTrue, Qt::CaseInsensitive) == 0)
-            return kTrue;
-        if (value.compare(kFalse, Qt::CaseInsensitive) == 0)
-            return kFalse;
+        const QString name = InspectorWords::instance().valueName(value);
+        if (name.compare(kTrue, Qt::CaseInsensitive) == 0)
+            return booleanText(true, row.localized);
+        if (name.compare(kFalse, Qt::CaseInsensitive) == 0)
+            return booleanText(false, row.localized);
         const std::optional<qint64> number = readInteger(value);
-        return number ? (*number != 0 ? kTrue : kFalse) : value;
+        return number ? booleanText(*number != 0, row.localized) : value;
     }
     if (kind & model::pkColor) {
         const std::optional<qint64> number = readInteger(value);
-        return number ? colourText(static_cast<ColorRef>(*number)) : value;
+        return number ? colourText(static_cast<ColorRef>(*number), row.localized) : value;
     }
     if ((kind & model::pkEnumeration) && !row.choiceValues.empty()) {
         const std::optional<qint64> number = readInteger(value);
         const qsizetype index = number ? valueIndex(row, *number) : -1;
-        return index >= 0 && index < row.choices.size() ? row.choices[index] : value;
+        return index >= 0 && index < row.choices.size() ? row.shownChoice(row.choices[index])
+                                                        : value;
+    }
+    if (kind & model::pkEnumeration) {
+        // A choice without a code is its own value, such as a band's name.
+        const qsizetype index = choiceIndex(row, value);
+        return index >= 0 ? row.shownChoice(row.choices[index]) : value;
     }
     return value;
 }
@@ -122,8 +149,12 @@ std::optional<Variant> InspectorValue::read(const InspectorRow &row)
 {
     const quint16 kind = row.kind;
     const QString &text = row.valueText;
-    if ((kind & model::pkText) || ((kind & model::pkEnumeration) && row.choiceValues.empty()))
+    if (kind & model::pkText)
         return Variant(text);
+    if ((kind & model::pkEnumeration) && row.choiceValues.empty()) {
+        const qsizetype index = choiceIndex(row, text.trimmed());
+        return Variant(index >= 0 ? row.choices[index] : text);
+    }
     // A fractional length stays fractional even where the unit is whole pixels.
     if (kind & model::pkFraction) {
         const std::optional<double> number = readFraction(text);
@@ -134,7 +165,7 @@ std::optional<Variant> InspectorValue::read(const InspectorRow &row)
         return number ? std::optional<Variant>(Variant::fromInteger(*number)) : std::nullopt;
     }
     if (kind & model::pkBoolean) {
-        const QString upper = text.trimmed().toUpper();
+        const QString upper = InspectorWords::instance().valueName(text.trimmed()).toUpper();
         return Variant(!(upper == u"FALSE" || upper == u"0" || upper.isEmpty()));
     }
     if (kind & model::pkColor) {
@@ -159,10 +190,12 @@ QString InspectorValue::expectation(const InspectorRow &row)
     if (kind & model::pkInteger)
         return QStringLiteral("请输入一个整数");
     if (kind & model::pkColor)
-        return QStringLiteral("请输入颜色名称 (例如 clRed) 或以 $ 开头的十六进制颜色值 (例如 "
-                              "$0000FF)");
+        return QStringLiteral("请输入颜色名称 (例如 %1) 或以 $ 开头的十六进制颜色值 (例如 "
+                              "$0000FF)")
+            .arg(row.shownChoice(QStringLiteral("clRed")));
     if (kind & model::pkEnumeration)
-        return QStringLiteral("请从下列值中选择: %1").arg(row.choices.join(QStringLiteral(", ")));
+        return QStringLiteral("请从下列值中选择: %1")
+            .arg(row.dropDownEntries().join(QStringLiteral(", ")));
     return QStringLiteral("该值无法转换");
 }
 
@@ -170,7 +203,7 @@ QString InspectorValue::steppedText(const InspectorRow &row)
 {
     if (row.kind & model::pkBoolean) {
         const std::optional<Variant> value = read(row);
-        return value && value->toBool() ? kFalse : kTrue;
+        return booleanText(!(value && value->toBool()), row.localized);
     }
     if (!(row.kind & model::pkEnumeration) || row.choices.isEmpty())
         return row.valueText;
@@ -181,7 +214,7 @@ QString InspectorValue::steppedText(const InspectorRow &row)
         index = number ? valueIndex(row, *number) : -1;
     }
     const qsizetype next = index < 0 || index + 1 >= row.choices.size() ? 0 : index + 1;
-    return row.choices[next];
+    return row.shownChoice(row.choices[next]);
 }
 
 } // namespace tovren::dialogs

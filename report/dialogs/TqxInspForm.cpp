@@ -1,5 +1,6 @@
 #include "report/dialogs/TqxInspForm.h"
 
+#include "report/dialogs/InspectorWords.h"
 #include "report/dialogs/RollUpCaption.h"
 #include "report/dialogs/TColorSelector.h"
 #include "report/dialogs/TqxPopupListBox.h"
@@ -29,11 +30,13 @@ namespace tovren::dialogs {
 namespace {
 
 constexpr int kCaptionString = 53059;
-constexpr int kFirstAliasString = 58001;
 constexpr int kInitialWidthPixels = 215;
 constexpr int kInitialHeightPixels = 320;
 constexpr int kObjectBoxItemPixels = 15;
 constexpr int kSplitGrabPixels = 2;
+// Space left of a property name and between it and the divider.
+constexpr int kNameLeftPixels = 5;
+constexpr int kNameRightPixels = 4;
 constexpr int kListPaddingPixels = 8;
 constexpr int kScrollBarPixels = 16;
 const QColor kValueColour(0x00, 0x00, 0x80); // navy
@@ -70,7 +73,7 @@ protected:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         if (!currentText().isEmpty() && !m_form.m_shownClass.isEmpty())
-            option.currentText = currentText() + QStringLiteral(": ") + m_form.m_shownClass;
+            option.currentText = currentText() + QStringLiteral(": ") + m_form.shownKind();
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
@@ -151,7 +154,8 @@ void TqxInspForm::RowsPanel::paintRow(QPainter &painter, int index, bool selecte
         painter.drawLine(split, y, split, y + line - 1);
         painter.drawLine(split + 1, y, split + 1, y + line - 1);
     }
-    const QRect nameCell(5, y + 1, std::max(0, split - 2 - 5), line - 2);
+    const QRect nameCell(kNameLeftPixels, y + 1,
+                         std::max(0, split - kNameRightPixels - kNameLeftPixels), line - 2);
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(nameCell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      m_form.rowLabel(index));
@@ -181,8 +185,10 @@ void TqxInspForm::RowsPanel::mouseMoveEvent(QMouseEvent *event)
 {
     const int x = event->position().toPoint().x();
     if (m_splitDragging) {
-        if (x > kMinSplitPixels)
+        if (x > kMinSplitPixels) {
             m_form.setSplitPos(x);
+            m_form.m_splitDragged = true;
+        }
         return;
     }
     setCursor(onDivider(x) ? Qt::SplitHCursor : Qt::ArrowCursor);
@@ -204,7 +210,6 @@ TqxInspForm::TqxInspForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("TqxInspForm"));
     setWindowTitle(platform::LoadLibraryString(kCaptionString));
-    buildAliases();
     m_lineHeight = fontMetrics().height() + 3;
 
     m_objectBox->view()->setMinimumHeight(kObjectBoxItemPixels);
@@ -268,35 +273,21 @@ QComboBox *TqxInspForm::objectBox() const
     return m_objectBox;
 }
 
-void TqxInspForm::buildAliases()
-{
-    // "name=alias" pairs follow one another until the first missing number; an empty alias
-    // or a pair without "=" names nothing.
-    for (int id = kFirstAliasString;; ++id) {
-        const QString pair = platform::LoadLibraryString(id);
-        if (pair.isEmpty())
-            break;
-        const qsizetype equals = pair.indexOf(u'=');
-        if (equals <= 0 || equals == pair.size() - 1)
-            continue;
-        m_aliases.insert(pair.left(equals).toUpper(), pair.mid(equals + 1));
-    }
-}
-
 QString TqxInspForm::rowLabel(int index) const
 {
     const QString &name = m_rows.at(size_t(index)).name;
-    if (m_localizedNames) {
-        const auto alias = m_aliases.constFind(name.toUpper());
-        if (alias != m_aliases.constEnd())
-            return *alias;
-    }
-    return name;
+    return m_localizedNames ? InspectorWords::instance().propertyName(name) : name;
+}
+
+QString TqxInspForm::shownKind() const
+{
+    return m_localizedNames ? InspectorWords::instance().objectKind(m_shownClass) : m_shownClass;
 }
 
 void TqxInspForm::setLocalizedNames(bool localized)
 {
     m_localizedNames = localized;
+    m_objectBox->update();
     m_panel->update();
 }
 
@@ -307,6 +298,7 @@ void TqxInspForm::ClearList()
 
 void TqxInspForm::AddRow(InspectorRow row)
 {
+    row.localized = m_localizedNames;
     row.valueText = InspectorValue::shownText(row, row.valueText);
     m_rows.push_back(std::move(row));
 }
@@ -321,6 +313,17 @@ std::optional<script::Variant> TqxInspForm::RowValue(int row) const
 void TqxInspForm::layOutRows()
 {
     m_panel->setMinimumHeight(rowCount() * m_lineHeight);
+    if (m_splitDragged)
+        return;
+    // Unless the clerk has set the column, it widens to show every name whole.
+    int widest = 0;
+    for (int i = 0; i < rowCount(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(rowLabel(i)));
+    const int needed = kNameLeftPixels + widest + kNameRightPixels;
+    if (needed > m_splitPos) {
+        m_splitPos = needed;
+        placeEditingControls();
+    }
 }
 
 void TqxInspForm::ListFilled()
@@ -512,7 +515,7 @@ void TqxInspForm::doubleClickValue()
             m_colorDialog ? m_colorDialog(current.value_or(model::clBlack)) : std::nullopt;
         if (!chosen)
             return;
-        next = InspectorValue::colourText(*chosen);
+        next = InspectorValue::colourText(*chosen, row.localized);
     } else if (row.kind & (model::pkBoolean | model::pkEnumeration)) {
         if ((row.kind & model::pkEnumeration) && row.choices.isEmpty())
             return;

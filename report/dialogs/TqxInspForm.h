@@ -3,7 +3,6 @@
 #include "report/dialogs/InspectorRow.h"
 #include "report/model/ColorRef.h"
 
-#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -59,8 +58,10 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     const InspectorRow &row(int index) const { return m_rows.at(size_t(index)); }
     int selectedRow() const { return m_selectedRow; }
-    /// The label a row shows: its alias when localized names are on and it has one.
+    /// The label a row shows: its localized name when localized names are on and it has one.
     QString rowLabel(int index) const;
+    /// The shown object's kind as the object box names it: in words when localized.
+    QString shownKind() const;
     int lineHeightPixels() const { return m_lineHeight; }
 
     /// The object (or page) the rows belong to when exactly one is shown; empty otherwise.
@@ -71,7 +72,10 @@ public:
     bool listSuppressed() const { return m_suppressed; }
     int splitPos() const { return m_splitPos; }
     void setSplitPos(int pixels);
+    /// Property names, values and the object's kind in the clerk's words (the default), or by
+    /// their programming names.
     void setLocalizedNames(bool localized);
+    bool localizedNames() const { return m_localizedNames; }
     void setColorDialog(ColorDialog dialog) { m_colorDialog = std::move(dialog); }
 
     bool isRolledUp() const;
@@ -104,7 +108,6 @@ private:
     class RowsPanel;
     friend class RowsPanel;
 
-    void buildAliases();
     void layOutRows();
     void placeEditingControls();
     bool handleEditKey(int key);
@@ -122,9 +125,10 @@ private:
     bool m_suppressed = false;
     bool m_refilling = false;
     bool m_applying = false;
-    bool m_localizedNames = false;
+    bool m_localizedNames = true;
+    /// The clerk has dragged the name column to a width of their own.
+    bool m_splitDragged = false;
     qint64 m_lastRowClickMs = -1;
-    QHash<QString, QString> m_aliases;
     ColorDialog m_colorDialog;
 
     RollUpCaption *m_caption;

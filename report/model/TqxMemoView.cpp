@@ -212,8 +212,11 @@ void TqxMemoView::RegisterProperties()
     addProperty(QStringLiteral("Alignment"), 0);
     addProperty(QStringLiteral("DisplayFormat"), pkHasEditor);
     addProperty(QStringLiteral("Highlight"), pkHasEditor);
-    for (const char *spacing : {"LineSpacing", "CharSpacing", "GapX", "GapY"})
+    for (const char *spacing : {"LineSpacing", "CharSpacing"})
         addProperty(QString::fromLatin1(spacing), pkInteger);
+    // The gaps are lengths like the frame width, shown in the designer's unit.
+    for (const char *gap : {"GapX", "GapY"})
+        addProperty(QString::fromLatin1(gap), pkInteger | pkSize);
     for (const char *flag :
          {"Stretched", "WordWrap", "WordBreak", "AutoWidth", "TextOnly", "Suppress", "HideZeros"})
         addProperty(QString::fromLatin1(flag), pkBoolean);

@@ -176,6 +176,7 @@ TEST_F(DesignerDocumentTest, SettingsNeverWrittenReadAsTheDefaults)
     EXPECT_EQ(read.gridSize, 4);
     EXPECT_TRUE(read.gridShow && read.gridAlign && read.editAfterInsert && read.bandTitles);
     EXPECT_TRUE(read.syntaxHighlight);
+    EXPECT_TRUE(read.localizedPropNames) << "the inspector speaks Chinese unless told not to";
     EXPECT_FALSE(read.disableUndo || read.grayButtons || read.unlimitedHeight);
     EXPECT_EQ(read.units, designer::DesignUnit::Pixels);
     EXPECT_EQ(read.selection, 1);
@@ -186,11 +187,13 @@ TEST_F(DesignerDocumentTest, SettingsNeverWrittenReadAsTheDefaults)
     changed.units = designer::DesignUnit::Inches;
     changed.pagePosition = designer::PagePosition::Left;
     changed.inspectorSplitPixels = 3;
+    changed.localizedPropNames = false;
     changed.save(settings, true);
     const designer::DesignerSettings again = designer::DesignerSettings::load(settings, true);
     EXPECT_EQ(again.gridSize, 18);
     EXPECT_EQ(again.units, designer::DesignUnit::Inches);
     EXPECT_EQ(again.pagePosition, designer::PagePosition::Left);
+    EXPECT_FALSE(again.localizedPropNames) << "a stored choice is honoured";
     EXPECT_EQ(again.inspectorSplitPixels, 20) << "a column too narrow to use widens";
 }
 

@@ -103,6 +103,15 @@ TEST_F(InspectorTest, MillimetresRoundTripToTheSamePixelsAndLockedObjectsStayPut
     }
     type("Left", QStringLiteral("31,5"));
     EXPECT_EQ(object("Memo1").Left, 113); // 31.5 mm at 18 pixels per 5 mm
+    // A typed length comes back as typed, not as the pixels' 36.39.
+    type("Left", QStringLiteral("36.4"));
+    EXPECT_EQ(object("Memo1").Left, 131);
+    EXPECT_EQ(inspector->row(rowOf("Left")).valueText, u"36.4");
+    // The text's gaps are lengths in the unit too.
+    type("GapX", QStringLiteral("2.5"));
+    EXPECT_EQ(object("Memo1").GapX, 9);
+    EXPECT_EQ(inspector->row(rowOf("GapX")).valueText, u"2.5");
+    type("Left", QStringLiteral("31,5"));
 
     object("Memo1").Restrictions = 32; // may not move
     select({"Memo1"});
@@ -118,11 +127,11 @@ TEST_F(InspectorTest, BadValuesAndTakenNamesAreRefusedWithAMessageAndNoStep)
     type("Width", QStringLiteral("abc"));
     EXPECT_EQ(object("Memo1").Width, widthBefore);
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages.last().text.contains(u"Width"));
+    EXPECT_TRUE(dialogs.messages.last().text.contains(u"宽度"));
     EXPECT_EQ(inspector->row(rowOf("Width")).valueText, QString::number(widthBefore));
 
     type("FillColor", QStringLiteral("clRosa"));
-    EXPECT_TRUE(dialogs.messages.last().text.contains(u"FillColor"));
+    EXPECT_TRUE(dialogs.messages.last().text.contains(u"填充颜色"));
 
     type("Name", QStringLiteral("memo2"));
     EXPECT_EQ(object("Memo1").Name, u"Memo1");

@@ -89,7 +89,7 @@ TEST_F(DesignerOptionsTest, TheDesignersValuesComeBackAsShown)
     values.units = DesignerOptionValues::kUnitsInches;
     values.colouredButtons = false;
     values.pagePosition = DesignerOptionValues::kPageRight;
-    values.localizedPropertyNames = true;
+    values.localizedPropertyNames = false; // on unless the clerk turns it off
 
     TqxDesOptionsForm form(settings, dialogs);
     form.setValues(values);
@@ -104,7 +104,7 @@ TEST_F(DesignerOptionsTest, TheDesignersValuesComeBackAsShown)
     EXPECT_EQ(shown.units, DesignerOptionValues::kUnitsInches);
     EXPECT_FALSE(shown.colouredButtons);
     EXPECT_EQ(shown.pagePosition, DesignerOptionValues::kPageRight);
-    EXPECT_TRUE(shown.localizedPropertyNames);
+    EXPECT_FALSE(shown.localizedPropertyNames);
 }
 
 } // namespace
