@@ -146,7 +146,7 @@ QWidget *TqxChartForm::buildTypeTab()
 
     auto *options = new QGroupBox(text("选项"));
     options->setObjectName(QStringLiteral("GroupBox3"));
-    const char *const captions[] = {"&3D",        "单线(&S)",     "显示图例(&l)",
+    const char *const captions[] = {"三维(&3)",   "单线(&S)",     "显示图例(&l)",
                                     "显示轴(&a)", "显示标记(&m)", "多色显示(&r)"};
     auto *grid = new QGridLayout(options);
     for (size_t i = 0; i < m_options.size(); ++i) {

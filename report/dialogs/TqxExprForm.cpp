@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace tovren::dialogs {
 
@@ -43,18 +44,41 @@ TqxExprForm::TqxExprForm(const ReportCatalogue &catalogue, PickerMemory &memory,
     addPicker("InsDBBtn", QStringLiteral("字段(&D)..."), 0, &TqxExprForm::chooseField);
     addPicker("InsVarBtn", QStringLiteral("变量(&V)..."), 1, &TqxExprForm::chooseVariable);
     addPicker("InsFuncBtn", QStringLiteral("函数(&F)..."), 2, &TqxExprForm::chooseFunction);
-    const QStringList operators{"+", "-",  "*",  "/",   "=",  "<>", ">",
-                                "<", ">=", "<=", "And", "Or", "Not"};
+    // The logical operators are named in words; what they insert is the script's keyword.
+    const struct
+    {
+        const char *caption;
+        const char *inserted;
+        const char *hint;
+    } operators[] = {
+        {"+", "+", nullptr},
+        {"-", "-", nullptr},
+        {"*", "*", nullptr},
+        {"/", "/", nullptr},
+        {"=", "=", nullptr},
+        {"<>", "<>", nullptr},
+        {">", ">", nullptr},
+        {"<", "<", nullptr},
+        {">=", ">=", nullptr},
+        {"<=", "<=", nullptr},
+        {"与", "And", "两边都成立"},
+        {"或", "Or", "任一边成立"},
+        {"非", "Not", "后面的条件不成立"},
+    };
     auto *operatorGrid = new QGridLayout;
     operatorGrid->setSpacing(2);
-    for (int i = 0; i < operators.size(); ++i) {
-        auto *button = new QPushButton(operators.at(i), insertGroup);
+    for (int i = 0; i < int(std::size(operators)); ++i) {
+        auto *button = new QPushButton(QString::fromUtf8(operators[i].caption), insertGroup);
         button->setObjectName(QStringLiteral("qxSpeedButton%1").arg(i + 1));
         button->setAutoDefault(false);
         button->setFixedWidth(36);
+        if (operators[i].hint)
+            button->setToolTip(QString::fromUtf8(operators[i].hint));
         operatorGrid->addWidget(button, i / 5, i % 5);
         connect(button, &QPushButton::clicked, this,
-                [this, caption = operators.at(i)] { insertOperator(caption); });
+                [this, inserted = QString::fromLatin1(operators[i].inserted)] {
+                    insertOperator(inserted);
+                });
     }
     insertLayout->addLayout(operatorGrid, 3, 0, 1, 2);
     insertLayout->setRowStretch(4, 1);
@@ -101,9 +125,9 @@ void TqxExprForm::insertText(const QString &text)
     m_memo->setFocus();
 }
 
-void TqxExprForm::insertOperator(const QString &caption)
+void TqxExprForm::insertOperator(const QString &keyword)
 {
-    insertText(caption + u' ');
+    insertText(keyword + u' ');
 }
 
 void TqxExprForm::insertField(const QString &chosenField)

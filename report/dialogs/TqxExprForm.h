@@ -28,7 +28,7 @@ public:
     /// A function without arguments goes in by name; a call text as it stands.
     void insertFunctionName(const QString &name);
     void insertCall(const QString &callText);
-    void insertOperator(const QString &caption);
+    void insertOperator(const QString &keyword);
 
     // The buttons, each opening its picker modally.
     void chooseField();

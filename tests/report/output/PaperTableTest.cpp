@@ -12,9 +12,9 @@ TEST(PaperTable, SixtySevenRowsNamedFromTheStringTable)
     EXPECT_EQ(table[0].code, 1);
     EXPECT_EQ(table[0].name, "Letter, 8 1/2 x 11\"");
     EXPECT_EQ(table[8].code, 9);
-    EXPECT_EQ(table[8].name, "A4 210 x 297 mm");
+    EXPECT_EQ(table[8].name, "A4 210 x 297 毫米");
     EXPECT_EQ(table[47].code, 50);
-    EXPECT_EQ(table[65].name, "A3 Extra Transverse 322 x 445 mm");
+    EXPECT_EQ(table[65].name, "A3 Extra Transverse 322 x 445 毫米");
     EXPECT_EQ(table[66].code, 256);
     EXPECT_EQ(table[66].name, QString::fromUtf8("自定义"));
 }

@@ -358,7 +358,7 @@ TEST_F(PrintToPrinter, CollatedCopiesAreAskedOfThePrinterWithCollation)
     ASSERT_EQ(device.documents.size(), 1);
     EXPECT_EQ(device.documents.at(0).copies, 3);
     EXPECT_TRUE(device.documents.at(0).collate);
-    EXPECT_EQ(device.documents.at(0).title, "Untitled");
+    EXPECT_EQ(device.documents.at(0).title, QString::fromUtf8("未命名"));
     EXPECT_TRUE(device.documents.at(0).ended);
 }
 
