@@ -89,6 +89,48 @@ TEST(InspectorValueTest, EnumerationsShowNamesForCodesStepAndWrapAround)
     EXPECT_EQ(InspectorValue::steppedText(plain), u"a");
 }
 
+TEST(InspectorValueTest, LocalizedRowsShowWordsAndReadWordsAndNamesToTheSameValues)
+{
+    const auto localized = [](quint16 kind, const QString &value, QStringList choices = {},
+                              std::vector<Variant> codes = {}) {
+        InspectorRow row;
+        row.name = QStringLiteral("P");
+        row.kind = kind;
+        row.choices = std::move(choices);
+        row.choiceValues = std::move(codes);
+        row.localized = true;
+        row.valueText = InspectorValue::shownText(row, value);
+        return row;
+    };
+    InspectorRow boolean = localized(model::pkBoolean, QStringLiteral("-1"));
+    EXPECT_EQ(boolean.valueText, u"是");
+    EXPECT_EQ(boolean.dropDownEntries(), (QStringList{u"否"_qs, u"是"_qs}));
+    EXPECT_EQ(InspectorValue::steppedText(boolean), u"否");
+    for (const char *no : {"否", "false", "0"}) {
+        boolean.valueText = QString::fromUtf8(no);
+        EXPECT_FALSE(InspectorValue::read(boolean)->toBool()) << no;
+    }
+
+    InspectorRow colour = localized(model::pkColor, QStringLiteral("255"));
+    EXPECT_EQ(colour.valueText, u"红色");
+    EXPECT_EQ(InspectorValue::read(colour)->toInt64(), 0xFF);
+    colour.valueText = QStringLiteral("透明");
+    EXPECT_EQ(InspectorValue::read(colour)->toInt64(), 0x1FFFFFFF);
+    colour.valueText = QStringLiteral("clBlue");
+    EXPECT_EQ(InspectorValue::read(colour)->toInt64(), 0xFF0000);
+    EXPECT_TRUE(colour.dropDownEntries().contains(u"黑色"_qs));
+
+    const QStringList styles = {QStringLiteral("psSolid"), QStringLiteral("psDash")};
+    InspectorRow style =
+        localized(model::pkEnumeration, QStringLiteral("1"), styles, {Variant(0), Variant(1)});
+    EXPECT_EQ(style.valueText, u"虚线");
+    EXPECT_EQ(InspectorValue::read(style)->toInt64(), 1);
+    EXPECT_EQ(InspectorValue::steppedText(style), u"实线");
+    style.valueText = QStringLiteral("pssolid");
+    EXPECT_EQ(InspectorValue::read(style)->toInt64(), 0);
+    EXPECT_TRUE(InspectorValue::expectation(style).contains(u"实线, 虚线"));
+}
+
 TEST(FormatCodesTest, TheDialogComposesCodesFromItsParts)
 {
     EXPECT_EQ(FormatCodes::compose(0, 0, QString(), QString()), 44);
