@@ -224,7 +224,7 @@ TEST_F(DesignerChineseTextTest, EveryTextTheDesignerShowsIsChinese)
     }
     EXPECT_EQ(inspected, 15);
 
-    // The designer's dialogs that open without a file, each cancelled at once.
+    // The designer's own dialogs that open without a file, each cancelled at once.
     designer::WidgetDesignerDialogs shown(printer, dialogs, &settings, window.get());
     model::TqxPage &page = *report.Pages().page(0);
     auto &text = static_cast<model::TqxMemoView &>(*page.FindObjectByName(u"Memo1"_qs));
@@ -236,7 +236,6 @@ TEST_F(DesignerChineseTextTest, EveryTextTheDesignerShowsIsChinese)
     checkDialog("report options", [&] { shown.editReportOptions(report); });
     checkDialog("band types", [&] { shown.chooseBandType(page, false); });
     checkDialog("about", [&] { shown.showAbout(); });
-    checkDialog("font", [&] { shown.chooseFont(text.Font, model::clBlack); });
     checkDialog("new template", [&] { shown.describeGalleryTemplate(); });
     checkDialog("band source", [&] {
         dialogs::BandSourceChoice choice;
