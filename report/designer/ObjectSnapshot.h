@@ -24,6 +24,12 @@ public:
     /// Gives @p view every stored attribute back; its id stays.
     void restoreInto(model::TqxView &view) const;
 
+    /// The same object with every stored attribute the same.
+    bool sameAs(const ObjectSnapshot &other) const
+    {
+        return m_objectId == other.m_objectId && m_kind == other.m_kind &&
+               m_className == other.m_className && m_record == other.m_record;
+    }
     qint32 objectId() const { return m_objectId; }
     quint8 kind() const { return m_kind; }
     const QString &className() const { return m_className; }

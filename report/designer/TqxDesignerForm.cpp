@@ -80,6 +80,18 @@ constexpr int kPageScrollPixels = 200;
 constexpr int kHighlightTag = 59;
 
 /// Keys typed into these belong to them, not to the designer's keyboard table.
+/// A line edit of a box on one of the designer's tool bars.
+bool isToolBarEdit(const QObject *object)
+{
+    if (!qobject_cast<const QLineEdit *>(object))
+        return false;
+    for (const QObject *up = object->parent(); up; up = up->parent()) {
+        if (qobject_cast<const QToolBar *>(up))
+            return true;
+    }
+    return false;
+}
+
 bool isTextInput(const QWidget *widget)
 {
     if (!widget)
@@ -621,13 +633,30 @@ void TqxDesignerForm::recordUndoStep(UndoStepKind kind)
     }
 }
 
-void TqxDesignerForm::recordStep(TqxUndoKind kind)
+bool TqxDesignerForm::recordStep(TqxUndoKind kind)
 {
     // Every recorded change marks the report, even with undo switched off.
-    if (!m_settings.disableUndo && DesignedPage)
-        m_undo.record(kind, *DesignedPage, m_currentPage);
+    const bool recorded = !m_settings.disableUndo && DesignedPage &&
+                          m_undo.record(kind, *DesignedPage, m_currentPage);
     MarkModified(true);
     refreshCommands();
+    return recorded;
+}
+
+void TqxDesignerForm::editSelection(const std::function<void()> &change)
+{
+    const bool wasModified = m_document.isModified();
+    const bool wasDesignChanged = m_report.DesignChanged;
+    const bool recorded = recordStep(TqxUndoKind::ukEdit);
+    change();
+    if (recorded && m_undo.dropNewestIfUnchanged(*DesignedPage)) {
+        MarkModified(wasModified);
+        m_report.DesignChanged = wasDesignChanged;
+        refreshCommands();
+        selectionChanged();
+        return;
+    }
+    afterObjectsChanged();
 }
 
 void TqxDesignerForm::clearHistories()
@@ -722,10 +751,12 @@ QMenu &TqxDesignerForm::canvasMenu()
         entry->setChecked(item.checked);
         connect(entry, &QAction::triggered, this,
                 [this, run = item.run, opensDialog = item.opensDialog] {
-                    if (!opensDialog)
-                        recordUndoStep(UndoStepKind::Edit);
-                    run();
-                    RefreshAfterChange();
+                    if (opensDialog) {
+                        run();
+                        RefreshAfterChange();
+                    } else {
+                        editSelection(run);
+                    }
                 });
     }
     return *m_canvasMenu;
@@ -1115,7 +1146,7 @@ void TqxDesignerForm::undo()
 {
     if (!DesignedPage || !m_undo.undo(*DesignedPage, m_currentPage))
         return;
-    canvas().deselectAll();
+    selectRestoredObjects();
     MarkModified(true);
     afterObjectsChanged();
 }
@@ -1124,9 +1155,20 @@ void TqxDesignerForm::redo()
 {
     if (!DesignedPage || !m_undo.redo(*DesignedPage, m_currentPage))
         return;
-    canvas().deselectAll();
+    selectRestoredObjects();
     MarkModified(true);
     afterObjectsChanged();
+}
+
+void TqxDesignerForm::selectRestoredObjects()
+{
+    // What was given back stays selected, so the clerk sees it and can go on with it.
+    canvas().deselectAll();
+    for (const qint32 id : m_undo.lastRestoredIds()) {
+        const qsizetype index = DesignedPage->FindObjectById(id);
+        if (index >= 0)
+            canvas().stateMachine().selection().add(*DesignedPage->object(index));
+    }
 }
 
 void TqxDesignerForm::copySelection()
@@ -1203,9 +1245,9 @@ void TqxDesignerForm::fitToGrid()
 {
     if (!DesignedPage || canvas().selection().isEmpty())
         return;
-    recordStep(TqxUndoKind::ukEdit);
-    ArrangeCommands(*DesignedPage, nullptr, canvas().size()).fitToGrid(m_settings.gridSize);
-    afterObjectsChanged();
+    editSelection([&] {
+        ArrangeCommands(*DesignedPage, nullptr, canvas().size()).fitToGrid(m_settings.gridSize);
+    });
 }
 
 void TqxDesignerForm::alignSelection(int button)
@@ -1216,10 +1258,10 @@ void TqxDesignerForm::alignSelection(int button)
     model::TqxView *reference = selection.focusObject()
                                     ? selection.focusObject()
                                     : DesignedPage->object(selection.lastSelectedIndex());
-    recordStep(TqxUndoKind::ukEdit);
-    ArrangeCommands(*DesignedPage, reference, canvas().size())
-        .align(ArrangeCommands::Alignment(button));
-    afterObjectsChanged();
+    editSelection([&] {
+        ArrangeCommands(*DesignedPage, reference, canvas().size())
+            .align(ArrangeCommands::Alignment(button));
+    });
 }
 
 void TqxDesignerForm::applyFormatting(int tag)
@@ -1241,7 +1283,11 @@ void TqxDesignerForm::applyFormatting(int tag)
     const auto down = [&pressed](const char *name) {
         return pressed.value(QString::fromLatin1(name));
     };
-    recordStep(TqxUndoKind::ukEdit);
+    editSelection([&] { applyFormattingCommand(tag, down); });
+}
+
+void TqxDesignerForm::applyFormattingCommand(int tag, const std::function<bool(const char *)> &down)
+{
     SelectionFormatting formatting(*DesignedPage, m_lastFormat);
     switch (tag) {
     case 1:
@@ -1293,16 +1339,13 @@ void TqxDesignerForm::applyFormatting(int tag)
             formatting.setFrameStyle(tag - 25);
         break;
     }
-    afterObjectsChanged();
 }
 
 void TqxDesignerForm::applyFontName(const QString &family)
 {
     if (!DesignedPage || canvas().selection().isEmpty() || family.isEmpty())
         return;
-    recordStep(TqxUndoKind::ukEdit);
-    SelectionFormatting(*DesignedPage, m_lastFormat).setFontName(family);
-    afterObjectsChanged();
+    editSelection([&] { SelectionFormatting(*DesignedPage, m_lastFormat).setFontName(family); });
 }
 
 void TqxDesignerForm::applyFontSize(const QString &text)
@@ -1315,9 +1358,7 @@ void TqxDesignerForm::applyFontSize(const QString &text)
         refreshCommands();
         return;
     }
-    recordStep(TqxUndoKind::ukEdit);
-    SelectionFormatting(*DesignedPage, m_lastFormat).setFontSize(text);
-    afterObjectsChanged();
+    editSelection([&] { SelectionFormatting(*DesignedPage, m_lastFormat).setFontSize(text); });
 }
 
 void TqxDesignerForm::applyFrameWidth(const QString &text)
@@ -1329,24 +1370,22 @@ void TqxDesignerForm::applyFrameWidth(const QString &text)
         refreshCommands();
         return;
     }
-    recordStep(TqxUndoKind::ukEdit);
-    SelectionFormatting(*DesignedPage, m_lastFormat).setFrameWidth(text);
-    afterObjectsChanged();
+    editSelection([&] { SelectionFormatting(*DesignedPage, m_lastFormat).setFrameWidth(text); });
 }
 
 void TqxDesignerForm::applyColour(int tag, model::ColorRef colour)
 {
     if (!DesignedPage || canvas().selection().isEmpty())
         return;
-    recordStep(TqxUndoKind::ukEdit);
-    SelectionFormatting formatting(*DesignedPage, m_lastFormat);
-    if (tag == 5)
-        formatting.setFillColor(colour);
-    else if (tag == 19)
-        formatting.setFrameColor(colour);
-    else
-        formatting.setFontColor(colour);
-    afterObjectsChanged();
+    editSelection([&] {
+        SelectionFormatting formatting(*DesignedPage, m_lastFormat);
+        if (tag == 5)
+            formatting.setFillColor(colour);
+        else if (tag == 19)
+            formatting.setFrameColor(colour);
+        else
+            formatting.setFontColor(colour);
+    });
 }
 
 void TqxDesignerForm::openFontDialog()
@@ -1362,10 +1401,12 @@ void TqxDesignerForm::openFontDialog()
         m_services.designerDialogs->chooseFont(text.Font, text.FontColor);
     if (!chosen)
         return;
-    recordStep(TqxUndoKind::ukEdit);
-    SelectionFormatting(*DesignedPage, m_lastFormat)
-        .applyFontChanges(text.Font, text.FontColor, chosen->font, chosen->colour);
-    afterObjectsChanged();
+    const QFont before = text.Font;
+    const model::ColorRef beforeColour = text.FontColor;
+    editSelection([&] {
+        SelectionFormatting(*DesignedPage, m_lastFormat)
+            .applyFontChanges(before, beforeColour, chosen->font, chosen->colour);
+    });
 }
 
 // ---- options
@@ -1509,11 +1550,15 @@ void TqxDesignerForm::chooseTool(QAction *toolAction)
 
 // ---- keys, mouse and the window's life
 
-bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key)
+bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key, const QWidget *receiver)
 {
+    // An open list or menu takes its own keys: Down moves in it, Escape closes it.
+    if (QApplication::activePopupWidget())
+        return false;
+    const QWidget *target = receiver ? receiver : QApplication::focusWidget();
     const int code = key->key();
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool inText = isTextInput(QApplication::focusWidget());
+    const bool inText = isTextInput(target);
     const bool anySelected = !canvas().selection().isEmpty();
     switch (code) {
     case Qt::Key_Escape:
@@ -1536,10 +1581,9 @@ bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (QApplication::focusWidget() &&
-            (QApplication::focusWidget() == m_formatting->fontSizeBox()->lineEdit() ||
-             QApplication::focusWidget() == m_formatting->frameWidthBox()->lineEdit())) {
-            if (QApplication::focusWidget() == m_formatting->fontSizeBox()->lineEdit())
+        if (target && (target == m_formatting->fontSizeBox()->lineEdit() ||
+                       target == m_formatting->frameWidthBox()->lineEdit())) {
+            if (target == m_formatting->fontSizeBox()->lineEdit())
                 applyFontSize(m_formatting->fontSizeBox()->currentText());
             else
                 applyFrameWidth(m_formatting->frameWidthBox()->currentText());
@@ -1638,11 +1682,39 @@ bool TqxDesignerForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    const bool ours = isInside(watched, this) || (m_pageWindow && isInside(watched, m_pageWindow));
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && ours &&
+        isToolBarEdit(watched)) {
+        // Undo and redo in a tool bar's box are the designer's, not the box's own: the press
+        // comes here instead of going to a shortcut.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool undoKey = key->matches(QKeySequence::Undo);
+        if (undoKey || key->matches(QKeySequence::Redo)) {
+            if (event->type() == QEvent::KeyPress) {
+                if (undoKey)
+                    undo();
+                else
+                    redo();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    // An open list or menu takes its keys, also the press that follows the shortcut check by
+    // which it closed itself.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (QApplication::activePopupWidget())
+            m_keyForPopup = static_cast<QKeyEvent *>(event)->key();
+    }
+    if (event->type() == QEvent::KeyRelease)
+        m_keyForPopup.reset();
     if (event->type() == QEvent::KeyPress &&
-        (isInside(watched, this) || (m_pageWindow && isInside(watched, m_pageWindow))) &&
-        watched != &canvas() && !isInside(watched, &m_inspector->window())) {
+        m_keyForPopup == static_cast<QKeyEvent *>(event)->key())
+        return TqxReportDesigner::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && ours && watched != &canvas() &&
+        !isInside(watched, &m_inspector->window())) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (handleDesignerKey(key))
+        if (handleDesignerKey(key, qobject_cast<QWidget *>(watched)))
             return true;
     }
     return TqxReportDesigner::eventFilter(watched, event);

@@ -181,7 +181,8 @@ public:
     void startContextHelp();
     /// Handles @p key as the designer's keyboard table says; false when it is not the
     /// designer's key (the focused control then gets it).
-    bool handleDesignerKey(QKeyEvent *key);
+    /// The designer's own keys, unless @p receiver (by default the focus widget) takes them.
+    bool handleDesignerKey(QKeyEvent *key, const QWidget *receiver = nullptr);
 
     /// The data dictionary editor (N42); on OK the report is marked modified and
     /// dictionaryChanged() is emitted.
@@ -227,7 +228,14 @@ private:
     void stackToolWindows();
     void buildFormattingBars();
     /// Records a step of @p kind unless undo is off, and marks the report modified either way.
-    void recordStep(TqxUndoKind kind);
+    /// Records a step for the selection and marks the report changed; false when undo is off
+    /// or nothing was selected to record.
+    bool recordStep(TqxUndoKind kind);
+    /// Runs @p change on the selection as one edit step; a change that leaves every object as
+    /// it was records no step and leaves the report unmarked.
+    void editSelection(const std::function<void()> &change);
+    void selectRestoredObjects();
+    void applyFormattingCommand(int tag, const std::function<bool(const char *)> &down);
     void formImageChanged();
     void clearHistories();
     void afterObjectsChanged();
@@ -271,6 +279,8 @@ private:
     std::unique_ptr<ObjectClipboard> m_ownClipboard;
     ObjectClipboard *m_clipboard = nullptr;
     FormattingToolBars *m_formatting = nullptr;
+    /// The key an open list or menu took, until it is released.
+    std::optional<int> m_keyForPopup;
     FieldListWindow *m_fieldList = nullptr;
     DesignerInspector *m_inspector = nullptr;
 

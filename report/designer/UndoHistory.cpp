@@ -26,7 +26,7 @@ void UndoHistory::push(History &history, Step step)
 
 bool UndoHistory::record(TqxUndoKind kind, model::TqxPage &page, int pageIndex)
 {
-    m_redo.clear();
+    m_redoBeforeNewest = std::exchange(m_redo, {});
     Step step{kind, pageIndex, {}, std::nullopt};
     for (qsizetype i = 0; i < page.objectCount(); ++i) {
         model::TqxView &view = *page.object(i);
@@ -48,9 +48,25 @@ bool UndoHistory::record(TqxUndoKind kind, model::TqxPage &page, int pageIndex)
     return true;
 }
 
+bool UndoHistory::dropNewestIfUnchanged(model::TqxPage &page)
+{
+    if (m_undo.empty() || m_undo.back().kind != TqxUndoKind::ukEdit || m_undo.back().pageScript)
+        return false;
+    for (const Entry &entry : m_undo.back().entries) {
+        const qsizetype index = page.FindObjectById(entry.objectId);
+        model::TqxView *view = index >= 0 ? page.object(index) : nullptr;
+        if (!view || !entry.copy || !entry.copy->sameAs(ObjectSnapshot::of(*view)))
+            return false;
+    }
+    m_undo.pop_back();
+    m_redo = std::move(m_redoBeforeNewest);
+    m_redoBeforeNewest.clear();
+    return true;
+}
+
 void UndoHistory::recordPageScript(const model::TqxPage &page, int pageIndex)
 {
-    m_redo.clear();
+    m_redoBeforeNewest = std::exchange(m_redo, {});
     push(m_undo, Step{TqxUndoKind::ukEdit, pageIndex, {}, page.Script});
 }
 
@@ -152,6 +168,11 @@ bool UndoHistory::replay(History &from, History &to, model::TqxPage &page, int p
     from.pop_back();
     push(to, reverseOf(step, page));
     apply(step, page);
+    m_lastRestored.clear();
+    if (step.kind == TqxUndoKind::ukEdit || step.kind == TqxUndoKind::ukDelete) {
+        for (const Entry &entry : step.entries)
+            m_lastRestored.append(entry.objectId);
+    }
     return true;
 }
 

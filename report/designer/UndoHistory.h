@@ -40,6 +40,10 @@ public:
     /// Records a step of @p kind for the selected objects of @p page (every object for a
     /// reorder) as page @p pageIndex; clears the redo history. False when nothing was recorded.
     bool record(TqxUndoKind kind, model::TqxPage &page, int pageIndex);
+    /// Takes back the newest step, recorded just before a command ran, when the command left
+    /// every object it copied as it was: a command that changes nothing leaves no step, and
+    /// the redo history the step cleared comes back. True when the step was taken back.
+    bool dropNewestIfUnchanged(model::TqxPage &page);
     /// Records an edit step of @p page's script as page @p pageIndex; clears the redo history.
     void recordPageScript(const model::TqxPage &page, int pageIndex);
     /// Drops every step of page @p pageIndex from both histories, for when the page's objects
@@ -48,6 +52,10 @@ public:
     /// Undoes the newest step when it belongs to @p pageIndex; false otherwise.
     bool undo(model::TqxPage &page, int pageIndex);
     bool redo(model::TqxPage &page, int pageIndex);
+
+    /// The objects the last undo or redo gave back or changed, for selecting them again; none
+    /// after one that took objects away or only reordered them.
+    const QList<qint32> &lastRestoredIds() const { return m_lastRestored; }
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
@@ -91,6 +99,9 @@ private:
     int m_capacity;
     History m_undo;
     History m_redo;
+    /// The redo history the newest step cleared.
+    History m_redoBeforeNewest;
+    QList<qint32> m_lastRestored;
 };
 
 } // namespace tovren::designer

@@ -23,6 +23,7 @@
 #include "report/dialogs/TqxEditorForm.h"
 #include "report/dialogs/TqxExprForm.h"
 #include "report/dialogs/TqxFmtForm.h"
+#include "report/dialogs/TqxFontDialog.h"
 #include "report/dialogs/TqxGEditorForm.h"
 #include "report/dialogs/TqxGroupEditorForm.h"
 #include "report/dialogs/TqxHilightForm.h"
@@ -39,7 +40,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontDialog>
 
 namespace tovren::designer {
 
@@ -185,8 +185,7 @@ void WidgetDesignerDialogs::showAbout()
 std::optional<DesignerDialogs::ChosenFont> WidgetDesignerDialogs::chooseFont(const QFont &font,
                                                                              model::ColorRef colour)
 {
-    QFontDialog dialog(font, owner());
-    dialog.setWindowTitle(QStringLiteral("字体"));
+    dialogs::TqxFontDialog dialog(font, owner());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     // The toolkit's font dialog has no colour; the font colour button sets it.

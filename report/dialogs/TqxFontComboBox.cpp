@@ -1,11 +1,13 @@
 #include "report/dialogs/TqxFontComboBox.h"
 
+#include "report/dialogs/TqxFontDialog.h"
 #include "report/dialogs/TqxFontPreview.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -23,8 +25,16 @@ constexpr int kFontTypeRole = Qt::UserRole;
 
 QList<FontListEntry> installedFontFamilies()
 {
+    QStringList families = QFontDatabase::families();
+    // Templates name faces that are here only as names the font rules map to others; they are
+    // listed so a chosen face is stored under the template's own name.
+    for (const QString &family : templateFontFamilies())
+        if (!families.contains(family))
+            families << family;
+    std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     QList<FontListEntry> fonts;
-    const QStringList families = QFontDatabase::families();
     fonts.reserve(families.size());
     for (const QString &family : families) {
         if (QFontDatabase::isPrivateFamily(family))
@@ -76,7 +86,9 @@ void TqxFontComboBox::setUp()
     setMaxVisibleItems(kDefaultVisibleItems);
     setDefaultWidthPixels(kDefaultWidthPixels);
     setEditOffsetPixels(kImageWidthPixels);
-    setReadOnly(true);
+    // A face can be typed by name, also one that is not installed here.
+    setReadOnly(false);
+    setInsertPolicy(QComboBox::NoInsert);
     followFontForItemHeight();
     resize(sizeHint());
     m_fontSource = installedFontFamilies;
@@ -142,6 +154,23 @@ void TqxFontComboBox::onActivated(int index)
         showItems(chosen);
     }
     emit fontChosen(m_fonts.entries().at(chosen).family);
+}
+
+bool TqxFontComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A listed face is chosen through the box's own activation; one that is not listed would
+    // be put back to the shown face by it, so it is taken here, as typed.
+
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QString typed = lineEdit()->text().trimmed();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !typed.isEmpty() &&
+            findText(typed, Qt::MatchFixedString) < 0) {
+            emit fontChosen(typed);
+            return true;
+        }
+    }
+    return TqxCustomComboBox::eventFilter(watched, event);
 }
 
 int TqxFontComboBox::itemHeightForFont() const

@@ -69,6 +69,7 @@ signals:
     void fontChosen(const QString &family);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     int itemHeightForFont() const override;
     int itemTextLeftPixels() const override { return kNameOffsetPixels; }
     void paintItem(QPainter &painter, const QStyleOptionViewItem &option,
