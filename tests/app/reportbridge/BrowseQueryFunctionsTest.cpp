@@ -63,7 +63,7 @@ TEST_P(BrowseQueryFunctions, FieldIsNullFollowsTheGridsCurrentRecord)
     query->next();
     EXPECT_EQ(eval(QStringLiteral("FIELDISNULL('Aqy.\"Name\"')")), Variant(false));
     EXPECT_EQ(eval(QStringLiteral("FIELDISNULL('Aqy.NoSuchColumn')")), Variant(true));
-    EXPECT_EQ(libraries.descriptions().functionsOf(QStringLiteral("Database")),
+    EXPECT_EQ(libraries.descriptions().functionsOf(QStringLiteral("数据库")),
               QStringList{QStringLiteral("FIELDISNULL")});
 }
 

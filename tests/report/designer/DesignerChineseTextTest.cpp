@@ -236,6 +236,7 @@ TEST_F(DesignerChineseTextTest, EveryTextTheDesignerShowsIsChinese)
     checkDialog("report options", [&] { shown.editReportOptions(report); });
     checkDialog("band types", [&] { shown.chooseBandType(page, false); });
     checkDialog("about", [&] { shown.showAbout(); });
+    checkDialog("font", [&] { shown.chooseFont(text.Font, model::clBlack); });
     checkDialog("new template", [&] { shown.describeGalleryTemplate(); });
     checkDialog("band source", [&] {
         dialogs::BandSourceChoice choice;
