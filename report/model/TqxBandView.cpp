@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <array>
+#include <cstdlib>
 
 namespace tovren::model {
 
@@ -41,6 +42,17 @@ const FlagProperty *flagPropertyNamed(const QString &upperName)
             return &property;
     }
     return nullptr;
+}
+
+void spanPage(DesignPixels &start, DesignPixels &length, DesignPixels pageLength)
+{
+    // The page's length in pixels is rounded from the printer's paper size, and printers round
+    // the same paper a pixel apart (A5 is 757 or 758 wide). A band that spans the page within
+    // that pixel keeps what is stored, so a template shown and saved untouched stays as it was.
+    if (start == 0 && std::abs(length - pageLength) <= 1)
+        return;
+    start = 0;
+    length = pageLength;
 }
 
 } // namespace
@@ -163,13 +175,10 @@ void TqxBandView::Draw(QPainter &painter)
 {
     FrameWidth = 1;
     if (const TqxPage *page = runState().currentPage) {
-        if (isCrossBand(bandType())) {
-            Top = 0;
-            Height = page->PageInfo.PaperHeightPx;
-        } else {
-            Left = 0;
-            Width = page->PageInfo.PaperWidthPx;
-        }
+        if (isCrossBand(bandType()))
+            spanPage(Top, Height, page->PageInfo.PaperHeightPx);
+        else
+            spanPage(Left, Width, page->PageInfo.PaperWidthPx);
     }
     AlignInBand();
     BeginDraw(painter);

@@ -96,6 +96,53 @@ TEST_F(DesignerWindowTest, ClosingAsksAboutUnsavedChangesOnlyWhenThereAreSome)
     EXPECT_TRUE(report.DesignChanged);
 }
 
+TEST_F(DesignerWindowTest, ATemplateShownAndSavedUntouchedKeepsEveryObjectWhereItWas)
+{
+    // Geometry of every object of every page, as stored.
+    const auto geometry = [](engine::TqxReport &of) {
+        QStringList rows;
+        for (qsizetype p = 0; p < of.Pages().Count(); ++p) {
+            const model::TqxPage &page = *of.Pages().page(p);
+            for (qsizetype i = 0; i < page.objectCount(); ++i) {
+                const model::TqxView &view = *page.object(i);
+                rows << QStringLiteral("%1 %2,%3 %4x%5")
+                            .arg(view.Name)
+                            .arg(view.Left)
+                            .arg(view.Top)
+                            .arg(view.Width)
+                            .arg(view.Height);
+            }
+        }
+        return rows;
+    };
+    const QString stored = path("证书.qxf");
+    ASSERT_TRUE(report.SaveTemplate(stored));
+    ASSERT_TRUE(report.LoadTemplate(stored));
+    const QStringList designed = geometry(report);
+    const QByteArray storedSnapshot = report.templateSnapshot();
+
+    auto window = openDesigner();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Painted, looked at in every unit and selected one by one, as a clerk looks before saving.
+    window->canvas().grab();
+    for (designer::DesignUnit unit : {designer::DesignUnit::Millimetres,
+                                      designer::DesignUnit::Inches, designer::DesignUnit::Pixels})
+        window->setUnits(unit);
+    for (const char *name : {"主项数据1", "Memo3", "Memo9"}) {
+        window->FocusObjectByName(QString::fromUtf8(name));
+        window->canvas().grab();
+    }
+    EXPECT_FALSE(window->IsModified());
+    dialogs.fileNames = {path("又存.qxf")};
+    trigger(*window, "N17");
+    EXPECT_EQ(geometry(report), designed);
+    engine::TqxComponent otherForm{QStringLiteral("Form2")};
+    engine::TqxReport reread{QStringLiteral("qxReport2"), &otherForm, registry, &paper};
+    ASSERT_TRUE(reread.LoadTemplate(path("又存.qxf")));
+    EXPECT_EQ(reread.templateSnapshot(), storedSnapshot) << "the file differs in its stamp only";
+}
+
 TEST_F(DesignerWindowTest, APreparedPageIsEditedWithoutFileOrPageCommands)
 {
     auto window = openDesigner(false);
