@@ -2,6 +2,7 @@
 
 #include "app/db/DatabaseError.h"
 #include "app/db/DbQuery.h"
+#include "app/db/InfoTable.h"
 #include "app/reportbridge/FieldValueConversion.h"
 
 namespace tovren::app {
@@ -84,6 +85,19 @@ void DbQueryRecordSet::freeBookmark(Bookmark mark)
 QStringList DbQueryRecordSet::fieldNames() const
 {
     return m_query ? m_query->fieldNames() : QStringList();
+}
+
+QString DbQueryRecordSet::fieldTitle(int index) const
+{
+    if (!m_query || index < 0 || index >= m_query->fieldNames().size())
+        return {};
+    const QString name = m_query->fieldNames().at(index);
+    // The graduates' columns have their Chinese titles whether or not the grid shows them.
+    const QString title = db::InfoTable::labelFor(name);
+    if (!title.isEmpty())
+        return title;
+    const QString label = m_query->field(index).displayLabel();
+    return label.compare(name, Qt::CaseInsensitive) == 0 ? QString() : label;
 }
 
 int DbQueryRecordSet::fieldIndex(QStringView name) const

@@ -1,6 +1,7 @@
 #include "report/designer/CanvasPainter.h"
 
 #include "report/designer/CanvasMarks.h"
+#include "report/designer/FieldCaptions.h"
 #include "report/model/FormImage.h"
 #include "report/model/RunState.h"
 #include "report/model/TqxMemoView.h"
@@ -127,11 +128,21 @@ void CanvasPainter::paintObjects(QPainter &painter, model::TqxPage &page, const 
         if (!view.GetClipRegion(true).intersects(area))
             continue;
         painter.save();
-        view.Draw(painter);
+        auto *text = dynamic_cast<model::TqxMemoView *>(&view);
+        const QString caption = text && m_fieldCaptions && text->Memo.size() == 1
+                                    ? m_fieldCaptions->captionOf(text->Memo.constFirst())
+                                    : QString();
+        if (caption.isEmpty()) {
+            view.Draw(painter);
+        } else {
+            // Drawn with the caption as its text; what the template stores is put back.
+            const QStringList stored = std::exchange(text->Memo, QStringList{caption});
+            view.Draw(painter);
+            text->Memo = stored;
+        }
         painter.restore();
         if (!view.Script.isEmpty())
             painter.drawImage(view.Left + 1, view.Top + 1, m_marks.scriptMark());
-        const auto *text = dynamic_cast<const model::TqxMemoView *>(&view);
         if (text && !text->HighlightCondition.isEmpty())
             painter.drawImage(view.Left + 1, view.Top + 10, m_marks.highlightMark());
     }

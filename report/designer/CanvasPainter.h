@@ -15,6 +15,7 @@ class TqxPage;
 namespace tovren::designer {
 
 class CanvasMarks;
+class FieldCaptions;
 
 /// Paints a template page as the designer shows it: the background with the grid, every
 /// object through its own drawing from the bottom of the z-order up, the script and highlight
@@ -28,6 +29,10 @@ class CanvasPainter
 public:
     explicit CanvasPainter(const CanvasMarks &marks);
 
+    /// Texts that print one titled field show its title ("[姓名]"); none shows expressions.
+    /// Not owned.
+    void setFieldCaptions(const FieldCaptions *captions) { m_fieldCaptions = captions; }
+
     /// Paints @p area of @p page (canvas coordinates = page pixels).
     void paint(QPainter &painter, model::TqxPage &page, const GridOptions &grid,
                const QRegion &area) const;
@@ -40,6 +45,7 @@ private:
     void paintMarginsAndColumns(QPainter &painter, model::TqxPage &page) const;
 
     const CanvasMarks &m_marks;
+    const FieldCaptions *m_fieldCaptions = nullptr;
     QImage m_fineGrid;   ///< 8 x 8 tile of the 4-pixel grid
     QImage m_mediumGrid; ///< 8 x 8 tile of the 8-pixel grid
     /// Painting changes nothing a caller sees; the backdrop only keeps its faded copy.

@@ -48,6 +48,7 @@ DesignerActions::DesignerActions(QObject *parent)
         {"N33", "放到最后面(&B)", none, "ZB2", "放到最后面", 50},
         // Tools
         {"N14", "选项(&O)...", none, nullptr, nullptr, -1},
+        {"FieldTitles", "字段显示为中文名(&F)", none, nullptr, nullptr, -1},
         // Help
         {"N22", "帮助内容(&H)", QKeySequence(Qt::Key_F1), nullptr, nullptr, -1},
         {"N35", "帮助工具(&T)", QKeySequence(Qt::SHIFT | Qt::Key_F1), "HelpBtn", "显示帮助", 0},
@@ -65,6 +66,7 @@ DesignerActions::DesignerActions(QObject *parent)
     action(QStringLiteral("N23"))->setIcon(icon(QStringLiteral("FileBtn1")));
     action(QStringLiteral("GB1"))->setCheckable(true);
     action(QStringLiteral("GB2"))->setCheckable(true);
+    action(QStringLiteral("FieldTitles"))->setCheckable(true);
     alias("FileBtn2", "N19");
     alias("FileBtn3", "N20");
     alias("PgB3", "N25");
@@ -156,7 +158,7 @@ void DesignerActions::buildMenuBar(QMenuBar &bar)
     m_toolboxMenu = tools->addMenu(QStringLiteral("工具箱(&l)"));
     m_toolboxMenu->setObjectName(QStringLiteral("MastMenu"));
     m_toolboxMenu->setEnabled(false);
-    addItems(tools, {"N14"});
+    addItems(tools, {"FieldTitles", nullptr, "N14"});
     QMenu *help = bar.addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     addItems(help, {"N22", "N35", nullptr, "N34"});

@@ -47,6 +47,7 @@ DesignerSettings DesignerSettings::load(const platform::SettingsStore &store, bo
     settings.pagePosition =
         pagePositionFromStored(store.readInteger(form, QStringLiteral("PagePosition"), 5));
     settings.bandTitles = store.readBool(form, QStringLiteral("BandTitles"), true);
+    settings.fieldTitles = store.readBool(form, QStringLiteral("FieldTitles"), true);
     settings.localizedPropNames = store.readBool(form, QStringLiteral("LocalizedPropNames"), true);
     settings.unlimitedHeight = store.readBool(form, QStringLiteral("UnlimitedHeight"), false);
     settings.disableUndo = store.readBool(form, QStringLiteral("DisableUndo"), false);
@@ -77,6 +78,7 @@ void DesignerSettings::save(platform::SettingsStore &store, bool wholeReport) co
     store.writeInteger(form, QStringLiteral("Selection"), selection);
     store.writeInteger(form, QStringLiteral("PagePosition"), int(pagePosition));
     store.writeBool(form, QStringLiteral("BandTitles"), bandTitles);
+    store.writeBool(form, QStringLiteral("FieldTitles"), fieldTitles);
     store.writeBool(form, QStringLiteral("LocalizedPropNames"), localizedPropNames);
     store.writeBool(form, QStringLiteral("UnlimitedHeight"), unlimitedHeight);
     store.writeBool(form, QStringLiteral("DisableUndo"), disableUndo);

@@ -26,6 +26,8 @@ struct DesignerSettings
     int selection = 1;
     PagePosition pagePosition = PagePosition::Centre;
     bool bandTitles = true;
+    /// Texts that print one field show the field's title ("[姓名]") instead of its expression.
+    bool fieldTitles = true;
     /// Property names and values in the inspector in the clerk's words rather than by their
     /// programming names.
     bool localizedPropNames = true;

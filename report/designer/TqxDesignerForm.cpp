@@ -447,6 +447,7 @@ void TqxDesignerForm::connectCommands()
     on("N35", [this] { startContextHelp(); });
     on("N34", [this] { m_services.designerDialogs->showAbout(); });
     connect(action("GB1"), &QAction::toggled, this, &TqxDesignerForm::setGridShown);
+    connect(action("FieldTitles"), &QAction::toggled, this, &TqxDesignerForm::setFieldTitlesShown);
     connect(action("GB2"), &QAction::toggled, this, &TqxDesignerForm::setGridAligned);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
@@ -853,6 +854,9 @@ void TqxDesignerForm::showPage(int index)
     presentPage(*DesignedPage);
     m_scrollBox->horizontalScrollBar()->setValue(0);
     m_scrollBox->verticalScrollBar()->setValue(0);
+    // The report's data may have changed since the last page was shown.
+    m_fieldCaptions = FieldCaptions(m_report);
+    setFieldTitlesShown(m_settings.fieldTitles);
     canvas().setPage(&pages, m_currentPage);
     rebuildTabs();
     m_tracking.reset();
@@ -1424,6 +1428,14 @@ void TqxDesignerForm::setGridShown(bool shown)
     const QSignalBlocker blocker(action("GB1"));
     action("GB1")->setChecked(shown);
     canvas().update();
+}
+
+void TqxDesignerForm::setFieldTitlesShown(bool shown)
+{
+    m_settings.fieldTitles = shown;
+    const QSignalBlocker blocker(action("FieldTitles"));
+    action("FieldTitles")->setChecked(shown);
+    canvas().setFieldCaptions(shown ? &m_fieldCaptions : nullptr);
 }
 
 void TqxDesignerForm::setGridAligned(bool aligned)

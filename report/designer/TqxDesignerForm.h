@@ -3,6 +3,7 @@
 #include "report/designer/DesignerDocument.h"
 #include "report/designer/DesignerHost.h"
 #include "report/designer/DesignerSettings.h"
+#include "report/designer/FieldCaptions.h"
 #include "report/designer/HelpWindow.h"
 #include "report/designer/TqxPageForm.h"
 #include "report/designer/TqxReportDesigner.h"
@@ -235,6 +236,8 @@ private:
     /// it was records no step and leaves the report unmarked.
     void editSelection(const std::function<void()> &change);
     void selectRestoredObjects();
+    /// Texts that print one field show its title, or their expression.
+    void setFieldTitlesShown(bool shown);
     void applyFormattingCommand(int tag, const std::function<bool(const char *)> &down);
     void formImageChanged();
     void clearHistories();
@@ -279,6 +282,7 @@ private:
     std::unique_ptr<ObjectClipboard> m_ownClipboard;
     ObjectClipboard *m_clipboard = nullptr;
     FormattingToolBars *m_formatting = nullptr;
+    FieldCaptions m_fieldCaptions;
     /// The key an open list or menu took, until it is released.
     std::optional<int> m_keyForPopup;
     FieldListWindow *m_fieldList = nullptr;

@@ -69,6 +69,14 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+public:
+    /// Shows texts that print one titled field by the title; none shows their expressions.
+    void setFieldCaptions(const FieldCaptions *captions)
+    {
+        m_painter.setFieldCaptions(captions);
+        update();
+    }
+
 private:
     /// Runs one event through the state machine and shows what changed.
     template<typename Handler>

@@ -56,6 +56,13 @@ public:
     virtual void freeBookmark(Bookmark) {}
 
     virtual QStringList fieldNames() const = 0;
+    /// The title a person knows the field by ("姓名" for Name), when it has one besides its
+    /// name; empty otherwise.
+    virtual QString fieldTitle(int index) const
+    {
+        Q_UNUSED(index);
+        return {};
+    }
     /// Index of the field named @p name (ignoring case), or -1.
     virtual int fieldIndex(QStringView name) const = 0;
     virtual TqxFieldType fieldType(int index) const = 0;

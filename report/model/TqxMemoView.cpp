@@ -589,7 +589,11 @@ void TqxMemoView::placeHorizontalLines(const QRect &clip, int step, const Canvas
         placed.text = withoutMarks(line);
         const int textWidth = lineWidthPx(face, placed.text);
         int x = Left + GapX;
-        if (designOverflow || horizontal == kAlignRight)
+        // A field's expression too long for its box shows from its start, so fields can be
+        // told apart on the canvas.
+        if (designOverflow)
+            x = Left + GapX;
+        else if (horizontal == kAlignRight)
             x = Left + rectWidth - GapX - textWidth - 1;
         else if (horizontal == kAlignCenter)
             x = Left + GapX + (rectWidth - 2 * GapX - textWidth) / 2;

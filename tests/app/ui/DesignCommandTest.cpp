@@ -3,12 +3,15 @@
 #include "app/db/DbConnection.h"
 #include "app/demo/DemoDataWriter.h"
 #include "app/ui/MainWindow.h"
+#include "report/designer/FieldCaptions.h"
 #include "report/designer/TqxDesignerForm.h"
 #include "report/designer/TqxDesignerPage.h"
 #include "report/engine/TqxReport.h"
+#include "report/model/TqxMemoView.h"
 #include "report/preview/TqxPreviewForm.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -262,6 +265,46 @@ TEST_F(DesignCommandTest, AFileThatCannotBeOpenedIsReportedAndTheCertificateStil
     }
     EXPECT_EQ(designed, 0);
     EXPECT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}));
+}
+
+/// Every text's stored lines on the certificate's first page.
+QStringList storedTexts(engine::TqxReport &report)
+{
+    QStringList texts;
+    model::TqxPage &page = *report.Pages().page(0);
+    for (qsizetype i = 0; i < page.objectCount(); ++i) {
+        if (const auto *text = dynamic_cast<const model::TqxMemoView *>(page.object(i)))
+            texts << text->Memo.join(u'|');
+    }
+    return texts;
+}
+
+TEST_F(DesignCommandTest, TheCanvasShowsFieldsByTheirChineseTitlesAndTheTemplateKeepsTheExpressions)
+{
+    const QStringList stored = storedTexts(window->certificateReport());
+    QImage withTitles;
+    QImage withExpressions;
+    window->setDesignerRunner([&](designer::TqxDesignerForm &designer) {
+        designer.show();
+        const designer::FieldCaptions captions(window->certificateReport());
+        EXPECT_EQ(captions.captionOf(QStringLiteral("[Aqy.\"Name\"]")), QStringLiteral("[姓名]"));
+        EXPECT_EQ(captions.captionOf(QStringLiteral("[ aqy . StudID ]")),
+                  QStringLiteral("[学生学号]"));
+        EXPECT_TRUE(captions.captionOf(QStringLiteral("[Aqy.\"Name\"] 同学")).isEmpty())
+            << "only a line that is one field";
+        withTitles = designer.canvas().grab().toImage();
+        designer.action(QStringLiteral("FieldTitles"))->trigger();
+        withExpressions = designer.canvas().grab().toImage();
+        designer.action(QStringLiteral("FieldTitles"))->trigger();
+        designer.close();
+        return designer.modalResult();
+    });
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
+    EXPECT_NE(withTitles, withExpressions) << "the option changes what the canvas shows";
+    EXPECT_EQ(storedTexts(window->certificateReport()), stored)
+        << "showing titles changes nothing in the template";
+    EXPECT_TRUE(stored.join(u' ').contains(QStringLiteral("[Aqy.\"Name\"]")));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 } // namespace

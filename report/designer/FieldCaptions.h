@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace tovren::engine {
+class TqxReport;
+}
+
+namespace tovren::designer {
+
+/// The titles the report's fields are known by, for showing a text that prints one field as
+/// "[姓名]" on the canvas instead of its expression [Aqy."Name"], whose tail is all that fits.
+///
+/// It reads the record sets of the report's owner when made and keeps only the titles.
+class FieldCaptions
+{
+public:
+    FieldCaptions() = default;
+    explicit FieldCaptions(const engine::TqxReport &report);
+
+    /// "[姓名]" for a line that is nothing but a reference to a field with a title; otherwise
+    /// an empty text.
+    QString captionOf(const QString &line) const;
+    bool isEmpty() const { return m_byQualifiedField.isEmpty(); }
+
+private:
+    /// Lower-case "data set.field" and "field" to the field's title.
+    QHash<QString, QString> m_byQualifiedField;
+    QHash<QString, QString> m_byField;
+};
+
+} // namespace tovren::designer
