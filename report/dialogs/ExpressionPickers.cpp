@@ -1,12 +1,14 @@
 #include "report/dialogs/ExpressionPickers.h"
 
 #include "report/dialogs/ExpressionNames.h"
+#include "report/dialogs/FieldItems.h"
 #include "report/dialogs/ReportCatalogue.h"
 #include "report/dialogs/TqxComboEdit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,7 +74,8 @@ void TqxFieldsForm::selectSource(int row)
         m_sources->setCurrentRow(row);
     m_fields->clear();
     if (row >= 0)
-        m_fields->addItems(m_catalogue.fieldNames(m_sources->item(row)->text()));
+        addFieldItems(*m_fields, m_catalogue.report(), m_sources->item(row)->text(),
+                      m_catalogue.fieldNames(m_sources->item(row)->text()), QIcon());
 }
 
 void TqxFieldsForm::done(int result)
@@ -83,7 +86,7 @@ void TqxFieldsForm::done(int result)
     m_chosen.clear();
     const QListWidgetItem *field = m_fields->currentItem();
     if (result == QDialog::Accepted && source && field)
-        m_chosen = ExpressionNames::fieldReference(source->text(), field->text());
+        m_chosen = ExpressionNames::fieldReference(source->text(), fieldNameOf(*field));
     QDialog::done(result);
 }
 

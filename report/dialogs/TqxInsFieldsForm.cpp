@@ -1,6 +1,7 @@
 #include "report/dialogs/TqxInsFieldsForm.h"
 
 #include "report/dialogs/DialogPictures.h"
+#include "report/dialogs/FieldItems.h"
 #include "report/dialogs/FormPlacement.h"
 #include "report/dialogs/RollUpCaption.h"
 #include "report/engine/DataSourceListing.h"
@@ -126,8 +127,9 @@ void TqxInsFieldsForm::fillFields()
     const QListWidgetItem *source = m_dataSets->currentItem();
     if (!source)
         return;
-    for (const QString &field : engine::DataSourceListing(m_report).FieldNames(source->text()))
-        new QListWidgetItem(fieldIcon(), field, m_fields);
+    // Listed by the title the clerk knows, with the name the expression uses beside it.
+    addFieldItems(*m_fields, m_report, source->text(),
+                  engine::DataSourceListing(m_report).FieldNames(source->text()), fieldIcon());
 }
 
 QString TqxInsFieldsForm::CurrentFieldRef()
@@ -137,7 +139,7 @@ QString TqxInsFieldsForm::CurrentFieldRef()
         return {};
     m_lastSource = source->text();
     const QListWidgetItem *field = m_fields->currentItem();
-    return field ? fieldReference(source->text(), field->text()) : QString();
+    return field ? fieldReference(source->text(), fieldNameOf(*field)) : QString();
 }
 
 void TqxInsFieldsForm::Unroll()

@@ -90,6 +90,15 @@ QStringList DataSourceListing::FieldNames(const QString &shownName) const
     return fields;
 }
 
+QString DataSourceListing::FieldTitle(const QString &shownSource, const QString &shownField) const
+{
+    const TqxRecordSet *dataSet = findDataSet(shownSource);
+    if (!dataSet)
+        return {};
+    const int index = dataSet->fieldIndex(shownField);
+    return index >= 0 ? dataSet->fieldTitle(index) : QString();
+}
+
 QStringList DataSourceListing::ReportSourceNames() const
 {
     QStringList names;

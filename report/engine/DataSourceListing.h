@@ -24,6 +24,9 @@ public:
     /// The fields of the record set @p shownName names (by its name or its alias), each shown by
     /// its alias; fields whose alias is empty are left out.
     QStringList FieldNames(const QString &shownName) const;
+    /// The title the field @p shownField of @p shownSource is known by ("姓名" for Name); empty
+    /// when it has none.
+    QString FieldTitle(const QString &shownSource, const QString &shownField) const;
     /// The owner's report data sources, by alias where the dictionary gives one.
     QStringList ReportSourceNames() const;
 
