@@ -2,13 +2,12 @@
 #include "app/batch/PerRecordPdfExport.h"
 #include "app/batch/RecordFileNames.h"
 #include "app/certificate/SavedCertificate.h"
-#include "app/db/ControlsSuspension.h"
-#include "app/db/DatabaseError.h"
 #include "app/db/DbConnection.h"
 #include "app/db/DbQuery.h"
 #include "app/reportbridge/MainFormComponents.h"
 #include "app/reportbridge/OverflowRecords.h"
 #include "app/ui/CalibrationPagePrint.h"
+#include "app/ui/ClerksRecord.h"
 #include "app/ui/DbNavigator.h"
 #include "app/ui/HourglassCursor.h"
 #include "app/ui/MainWindow.h"
@@ -115,6 +114,11 @@ engine::TqxReport &TForm1::certificateReport()
             return Answer::StayOpen;
         }
     });
+    // The designer's preview walks the same query as a print does.
+    m_designerHost->setPreviewRun([this](const std::function<void()> &buildAndShow) {
+        const ClerksRecord onClerksRecord(*Aqy);
+        buildAndShow();
+    });
     m_designerRegistration = std::make_unique<engine::TqxDesignerRegistration>(*m_designerHost);
     m_previewHost->setPageEditor(m_designerHost.get());
 
@@ -177,22 +181,12 @@ void TForm1::printCertificates()
         return;
     }
 
-    const qsizetype clerkRow = Aqy->recNo();
     engine::TqxPreviewOutcome outcome = engine::TqxPreviewOutcome::NoPages;
     bool declined = false;
     {
         // The grid stays on the clerk's record while the report walks the query, and comes
         // back to it afterwards, whatever the build did.
-        const db::ControlsSuspension frozen(*Aqy);
-        const auto backToClerksRecord = qScopeGuard([&] {
-            if (clerkRow >= 0 && clerkRow < Aqy->recordCount() && Aqy->recNo() != clerkRow) {
-                try {
-                    Aqy->moveTo(clerkRow);
-                } catch (const db::EDatabaseError &) {
-                    // The grid shows whichever record the query is on.
-                }
-            }
-        });
+        const ClerksRecord onClerksRecord(*Aqy);
         engine::TqxDBDataSet &source = reportDataSet();
         if (span) {
             Aqy->moveTo(span->firstRow);

@@ -1116,7 +1116,12 @@ void TqxDesignerForm::previewReport()
         activateWindow();
         QApplication::restoreOverrideCursor();
     });
-    const engine::TqxPreviewOutcome outcome = m_report.BuildAndPreview();
+    engine::TqxPreviewOutcome outcome = engine::TqxPreviewOutcome::NoPages;
+    const auto buildAndShow = [&] { outcome = m_report.BuildAndPreview(); };
+    if (m_services.previewRun)
+        m_services.previewRun(buildAndShow);
+    else
+        buildAndShow();
     if (outcome == engine::TqxPreviewOutcome::NoPreviewWindow)
         showError(QStringLiteral("没有可用的预览窗口"));
 }

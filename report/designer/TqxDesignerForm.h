@@ -59,6 +59,7 @@ public:
     /// How closing on unsaved changes ends.
     enum class UnsavedChanges { Save, KeepUnsaved, Discard, StayOpen };
     using UnsavedChangesQuestion = std::function<UnsavedChanges(const DesignerDocument &)>;
+    using PreviewRun = std::function<void(const std::function<void()> &buildAndShow)>;
 
     struct Services
     {
@@ -75,6 +76,9 @@ public:
         /// Asks what becomes of unsaved changes on closing; none asks "保存变动 到 ...?", where
         /// 否 keeps the changes in the report unsaved.
         UnsavedChangesQuestion unsavedChangesQuestion;
+        /// Runs the preview's build and window; whoever shares the report's data keeps it in
+        /// place around them. None runs them as they are.
+        PreviewRun previewRun;
     };
 
     /// Modal results: the designer's own close commands, and the window's close box.

@@ -36,8 +36,10 @@ TqxDesignerForm::Services WidgetDesignerHost::services(bool wholeReport)
     services.recoveryFolder = wholeReport ? m_recoveryFolder : QString();
     services.clipboard = &m_clipboard;
     services.recentFonts = m_recentFonts.get();
-    if (wholeReport)
+    if (wholeReport) {
         services.unsavedChangesQuestion = m_unsavedChangesQuestion;
+        services.previewRun = m_previewRun;
+    }
     return services;
 }
 

@@ -45,6 +45,9 @@ public:
         m_unsavedChangesQuestion = std::move(question);
     }
 
+    /// How the whole report's designer runs its preview.
+    void setPreviewRun(TqxDesignerForm::PreviewRun run) { m_previewRun = std::move(run); }
+
     int designReport(engine::TqxReport &report) override;
     bool designPreparedPage(engine::TqxReport &report) override;
     bool editPreparedPage(engine::TqxReport &report, int pageIndex) override;
@@ -60,6 +63,7 @@ private:
     QString m_recoveryFolder;
     Runner m_runner;
     TqxDesignerForm::UnsavedChangesQuestion m_unsavedChangesQuestion;
+    TqxDesignerForm::PreviewRun m_previewRun;
     /// Copied objects stay for the whole run, from one opening of the designer to the next.
     ObjectClipboard m_clipboard;
     std::unique_ptr<platform::SettingsStore> m_recentFonts;

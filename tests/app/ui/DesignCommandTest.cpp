@@ -1,6 +1,7 @@
 // "报表设计" from the main window: what the clerk changes in the designer is what prints.
 #include "app/db/ConnectionSpec.h"
 #include "app/db/DbConnection.h"
+#include "app/db/DbQuery.h"
 #include "app/demo/DemoDataWriter.h"
 #include "app/ui/MainWindow.h"
 #include "report/designer/FieldCaptions.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -168,6 +170,32 @@ TEST_F(DesignCommandTest, TheStatusLineNamesTheTemplateInUseAndTheBuiltInOneIsRe
     EXPECT_EQ(window->templateText(), QStringLiteral("证书模板: 内置"));
     EXPECT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}))
         << "the next print uses the built-in certificate at once";
+}
+
+TEST_F(DesignCommandTest, TheDesignersPreviewLeavesTheGridOnTheClerksRecord)
+{
+    window->query().moveTo(1);
+    QList<int> pagesShown;
+    window->setPreviewOpener(
+        [&](preview::TqxPreviewForm &preview) { pagesShown << preview.pageCount(); });
+    QList<int> rowsAfterPreview;
+    window->setDesignerRunner([&](designer::TqxDesignerForm &designer) {
+        designer.show();
+        // A second preview starts where the first did, on the clerk's record.
+        for (int i = 0; i < 2; ++i) {
+            designer.action(QStringLiteral("N39"))->trigger();
+            rowsAfterPreview << int(window->query().recNo())
+                             << window->DBGrid1->currentIndex().row();
+        }
+        designer.action(QStringLiteral("ExitB"))->trigger();
+        return designer.modalResult();
+    });
+    window->SpinEdit1->setValue(0);
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
+    EXPECT_EQ(pagesShown, (QList<int>{3, 3})) << "every record was built";
+    EXPECT_EQ(rowsAfterPreview, (QList<int>{1, 1, 1, 1}));
+    EXPECT_EQ(window->query().recNo(), 1);
+    EXPECT_EQ(window->DBGrid1->currentIndex().row(), 1);
 }
 
 TEST_F(DesignCommandTest, APageEditedFromThePreviewChangesThatPageAndNotTheTemplate)
