@@ -4,6 +4,7 @@
 #include "app/ui/NameOnlyIconProvider.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -14,9 +15,21 @@ namespace tovren::app {
 
 using namespace tovren::platform;
 
+QWidget *QtDialogProvider::dialogParent() const
+{
+    // A question belongs in front of the window it comes from: the designer over the main
+    // window, or a preview beside it, must not be covered by the main window raised with it.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *active = QApplication::activeWindow();
+    if (active && !(active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+        return active;
+    return m_parent;
+}
+
 int QtDialogProvider::messageBox(const QString &text, const QString &caption, int flags)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(dialogParent());
     box.setWindowTitle(caption);
     box.setText(text);
     switch (flags & kMessageBoxIconMask) {
@@ -125,7 +138,7 @@ QScopeGuard<std::function<void()>> QtDialogProvider::afterFileDialog() const
 int QtDialogProvider::choose(const QString &text, const QString &caption,
                              const QStringList &answers)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(dialogParent());
     box.setWindowTitle(caption);
     box.setText(text);
     box.setIcon(QMessageBox::Question);
@@ -143,35 +156,36 @@ int QtDialogProvider::choose(const QString &text, const QString &caption,
 QString QtDialogProvider::openFileName(const QString &caption, const QString &filter)
 {
     const auto checked = afterFileDialog();
-    return runFileDialog(m_parent, caption, filter, QString(), QFileDialog::AcceptOpen).fileName;
+    return runFileDialog(dialogParent(), caption, filter, QString(), QFileDialog::AcceptOpen)
+        .fileName;
 }
 
 QString QtDialogProvider::saveFileName(const QString &caption, const QString &filter,
                                        const QString &suggestedName)
 {
     const auto checked = afterFileDialog();
-    return runFileDialog(m_parent, caption, filter, suggestedName, QFileDialog::AcceptSave)
+    return runFileDialog(dialogParent(), caption, filter, suggestedName, QFileDialog::AcceptSave)
         .fileName;
 }
 
 FileChoice QtDialogProvider::chooseFileToOpen(const QString &caption, const QString &filters)
 {
     const auto checked = afterFileDialog();
-    return runFileDialog(m_parent, caption, filters, QString(), QFileDialog::AcceptOpen);
+    return runFileDialog(dialogParent(), caption, filters, QString(), QFileDialog::AcceptOpen);
 }
 
 FileChoice QtDialogProvider::chooseFileToSave(const QString &caption, const QString &filters,
                                               const QString &suggestedName, int filterIndex)
 {
     const auto checked = afterFileDialog();
-    return runFileDialog(m_parent, caption, filters, suggestedName, QFileDialog::AcceptSave,
+    return runFileDialog(dialogParent(), caption, filters, suggestedName, QFileDialog::AcceptSave,
                          filterIndex);
 }
 
 QString QtDialogProvider::chooseFolder(const QString &caption, const QString &initialFolder)
 {
     const auto checked = afterFileDialog();
-    StoreSafeFileDialog dialog(m_parent, caption, initialFolder);
+    StoreSafeFileDialog dialog(dialogParent(), caption, initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -182,7 +196,7 @@ QString QtDialogProvider::chooseFolder(const QString &caption, const QString &in
 std::optional<QString> QtDialogProvider::inputText(const QString &caption, const QString &label,
                                                    const QString &initial)
 {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
     dialog.setTextValue(initial);

@@ -33,6 +33,9 @@ public:
 private:
     QScopeGuard<std::function<void()>> afterFileDialog() const;
 
+    /// The window a dialog opens over: the active modal or active window, else the main one.
+    QWidget *dialogParent() const;
+
     QPointer<QWidget> m_parent;
     std::function<void()> m_fileDialogClosed;
 };

@@ -39,11 +39,13 @@ void FieldListWindow::setShown(bool shown)
         m_window = new dialogs::TqxInsFieldsForm(m_report, m_lastSource, m_settings, m_designer);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->HeightChangedHook = m_heightChanged;
-        // The first time it stands beside the objects tool bar, below the other tool bars, instead
-        // of wherever the desktop puts new windows (over the designer's menus).
+        // The first time it stands at the designer's right, below the inspector and beside the
+        // page, instead of wherever the desktop puts new windows (over the page).
         if (m_designer && (!m_settings || !dialogs::FormPlacement::isStored(
                                               *m_settings, dialogs::TqxInsFieldsForm::className())))
-            m_window->move(m_designer->mapToGlobal(QPoint(40, 120)));
+            m_window->move(m_designer->mapToGlobal(
+                QPoint(m_designer->width() - m_window->width() - 8, m_designer->height() / 2)));
+        dialogs::FormPlacement::keepOnScreen(*m_window);
         connect(m_window, &dialogs::TqxInsFieldsForm::hidden, this, [this] {
             if (m_window)
                 m_window->deleteLater();

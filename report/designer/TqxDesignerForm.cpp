@@ -1502,7 +1502,8 @@ void TqxDesignerForm::loadSettings()
         extras->hide();
     m_inspector->loadPlacement(*m_services.settings, m_settings.inspectorSplitPixels,
                                m_settings.inspectorVisible);
-    dialogs::FormPlacement::restore(*this, *m_services.settings, kFormClass, false);
+    // A page and its tool windows need the room: the designer first opens maximised.
+    dialogs::FormPlacement::restore(*this, *m_services.settings, kFormClass, true);
 }
 
 void TqxDesignerForm::saveSettings()
@@ -1521,6 +1522,8 @@ void TqxDesignerForm::showHelpContents()
     if (!m_help) {
         m_help = new HelpWindow(this);
         m_help->setAttribute(Qt::WA_DeleteOnClose);
+        m_help->move(geometry().center() - m_help->rect().center());
+        dialogs::FormPlacement::keepOnScreen(*m_help);
     }
     m_help->showContents();
 }
@@ -1748,9 +1751,23 @@ void TqxDesignerForm::showEvent(QShowEvent *event)
     canvas().PlacePage();
     if (WholeReport && m_settings.fieldListVisible)
         m_actions->toolBarsMenu()->findChild<QAction *>(QStringLiteral("Pan8"))->setChecked(true);
+    if (!m_services.settings ||
+        !dialogs::FormPlacement::isStored(*m_services.settings, QStringLiteral("TqxInspForm")))
+        placeInspectorBesidePage();
     m_inspector->setVisible(m_settings.inspectorVisible);
     // Asked once the window is on screen, so the question stands in front of it.
     QTimer::singleShot(0, this, &TqxDesignerForm::offerRecoveryCopy);
+}
+
+void TqxDesignerForm::placeInspectorBesidePage()
+{
+    // The first time it stands at the right of the page area, beside the page rather than over
+    // it; later wherever the clerk left it.
+    const QWidget &area = *m_scrollBox->viewport();
+    const QPoint topRight = area.mapToGlobal(QPoint(area.width(), 0));
+    QWidget &inspector = m_inspector->window();
+    inspector.move(topRight.x() - inspector.frameGeometry().width() - 4, topRight.y() + 4);
+    dialogs::FormPlacement::keepOnScreen(inspector);
 }
 
 void TqxDesignerForm::closeEvent(QCloseEvent *event)

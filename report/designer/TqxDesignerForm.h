@@ -240,6 +240,7 @@ private:
     /// it was records no step and leaves the report unmarked.
     void editSelection(const std::function<void()> &change);
     void selectRestoredObjects();
+    void placeInspectorBesidePage();
     /// Texts that print one field show its title, or their expression.
     void setFieldTitlesShown(bool shown);
     void applyFormattingCommand(int tag, const std::function<bool(const char *)> &down);

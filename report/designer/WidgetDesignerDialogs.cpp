@@ -211,9 +211,9 @@ bool WidgetDesignerDialogs::editText(model::TqxView &view, const TextEditing &ed
     if (!m_textEditor) {
         m_textEditorHighlights = editing.syntaxHighlight;
         if (editing.syntaxHighlight)
-            m_textEditor = new dialogs::TqxEditorForm(services, m_parent);
+            m_textEditor = new dialogs::TqxEditorForm(services, owner());
         else
-            m_textEditor = new dialogs::TqxEditorForm1(services, m_parent);
+            m_textEditor = new dialogs::TqxEditorForm1(services, owner());
     }
     m_textEditor->setServices(services);
     return m_textEditor->ShowEditor(view) == QDialog::Accepted;

@@ -2,6 +2,8 @@
 
 #include "report/platform/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace tovren::dialogs {
@@ -10,6 +12,29 @@ bool FormPlacement::isStored(const platform::SettingsStore &store, const QString
 {
     return store.readInteger(platform::SettingsStore::formSection(className),
                              QStringLiteral("Width"), 0) > 0;
+}
+
+void FormPlacement::keepOnScreen(QWidget &window)
+{
+    // A window left on a screen that is gone, or larger than this one, is brought back whole.
+    const QRect frame = window.geometry();
+    QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    if (fitted != frame)
+        window.setGeometry(fitted);
 }
 
 void FormPlacement::restore(QWidget &window, const platform::SettingsStore &store,
@@ -23,6 +48,7 @@ void FormPlacement::restore(QWidget &window, const platform::SettingsStore &stor
                            store.readInteger(form, QStringLiteral("YPosition"), window.y()), width,
                            height);
     }
+    keepOnScreen(window);
     if (store.readBool(form, QStringLiteral("Maximized"), maximisedByDefault))
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else

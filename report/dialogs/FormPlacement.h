@@ -22,6 +22,8 @@ public:
     static bool isStored(const platform::SettingsStore &store, const QString &className);
     static void restore(QWidget &window, const platform::SettingsStore &store,
                         const QString &className, bool maximisedByDefault = true);
+    /// Moves and, if need be, shrinks @p window so that it lies whole on its screen.
+    static void keepOnScreen(QWidget &window);
     static void save(const QWidget &window, platform::SettingsStore &store,
                      const QString &className);
 };
