@@ -40,6 +40,7 @@ public:
     void selectionGeometryChanged() override {}
     void showTrackingRect(const std::optional<designer::TrackingRect> &) override {}
     void openObjectEditor(model::TqxView &, bool) override {}
+    bool editInsertedObject(model::TqxView &) override { return true; }
     void openPageEditor() override {}
     void openContextMenu(const QPoint &) override {}
     void pageListChanged() override {}

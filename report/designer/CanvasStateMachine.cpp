@@ -430,13 +430,23 @@ model::TqxView *CanvasStateMachine::insertAtWorkRect(ObjectTool tool, bool mayOp
         m_host.pageListChanged();
     m_selection.deselectAll();
     m_workRect = insertion.place(*view, m_workRect, m_canvasSize.width());
+    const bool editor = mayOpenEditor && options().editAfterInsert && isReportPage();
+    // A picture is nothing without its picture: cancelling the editor takes the insertion back.
+    if (editor && view->ObjectKind == model::okPicture && !m_host.editInsertedObject(*view)) {
+        m_dirty += view->GetClipRegion(true);
+        for (qsizetype i = page()->objectCount() - 1; i >= 0; --i) {
+            if (page()->object(i) == view)
+                page()->Delete(i);
+        }
+        return nullptr;
+    }
     m_selection.selectOnly(*view);
     resetGroup();
     m_dirty += view->GetClipRegion(true);
     m_host.selectionChanged();
     m_host.recordUndoStep(UndoStepKind::Insert);
     m_host.markModified();
-    if (mayOpenEditor && options().editAfterInsert && isReportPage())
+    if (editor && view->ObjectKind != model::okPicture)
         openEditor(*view, false);
     return view;
 }

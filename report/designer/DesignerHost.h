@@ -124,6 +124,9 @@ public:
     virtual void showTrackingRect(const std::optional<TrackingRect> &rect) = 0;
     /// Opens the object's editor, or its text editor; the canvas repaints the object after.
     virtual void openObjectEditor(model::TqxView &view, bool textEditor) = 0;
+    /// Opens the editor of an object just inserted, before its insertion is recorded, so what
+    /// the editor gives it belongs to the insertion's step; false when the person cancelled.
+    virtual bool editInsertedObject(model::TqxView &view) = 0;
     /// A double-click on the page with nothing selected (page options on a report page).
     virtual void openPageEditor() = 0;
     virtual void openContextMenu(const QPoint &globalPosition) = 0;

@@ -706,6 +706,13 @@ void TqxDesignerForm::openObjectEditor(model::TqxView &view, bool textEditor)
     }
 }
 
+bool TqxDesignerForm::editInsertedObject(model::TqxView &view)
+{
+    // No edit step: the insertion's step, recorded after, holds what the editor gave.
+    return DesignedPage && ObjectEditors(*m_services.designerDialogs, m_report, nullptr)
+                                   .open(view, *DesignedPage) != ObjectEditors::Outcome::Cancelled;
+}
+
 void TqxDesignerForm::editChart(chart::TqxChartView &chart)
 {
     if (!m_services.designerDialogs->editChart(chart, [this] { PrepareUndoStep(); }))

@@ -219,6 +219,7 @@ private:
     void selectionGeometryChanged() override;
     void showTrackingRect(const std::optional<TrackingRect> &rect) override;
     void openObjectEditor(model::TqxView &view, bool textEditor) override;
+    bool editInsertedObject(model::TqxView &view) override;
     void editObjectText(model::TqxView &view);
     void openPageEditor() override { editPageOptions(); }
     void openContextMenu(const QPoint &globalPosition) override;

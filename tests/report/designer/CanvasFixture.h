@@ -76,6 +76,13 @@ public:
     {
         editorsOpened.emplace_back(&view, textEditor);
     }
+    /// What the editor of an inserted picture answers.
+    bool insertedObjectKept = true;
+    bool editInsertedObject(model::TqxView &view) override
+    {
+        editorsOpened.emplace_back(&view, false);
+        return insertedObjectKept;
+    }
     void openPageEditor() override { ++pageEditorsOpened; }
     void openContextMenu(const QPoint &) override {}
     void pageListChanged() override { ++pageListChanges; }

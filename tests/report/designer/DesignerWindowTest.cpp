@@ -467,6 +467,49 @@ TEST_F(DesignerWindowTest, InsertedFieldsUndoAsOneStepAndAnEmblemLoadedInTheEdit
     EXPECT_EQ(reread.Pages().page(1)->objectCount(), 7);
 }
 
+TEST_F(DesignerWindowTest, APictureWhoseEditorIsCancelledIsNotInsertedAndAChosenOneUndoesAtOnce)
+{
+    auto window = openDesigner();
+    window->show();
+    const model::TqxPage &page = *report.Pages().page(0);
+    const QByteArray designed = report.templateSnapshot();
+    const auto insertPicture = [&] {
+        trigger(*window, "OB4");
+        const QPoint emptySpot(60, 470);
+        QMouseEvent hover(QEvent::MouseMove, emptySpot, window->canvas().mapToGlobal(emptySpot),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window->canvas(), &hover);
+        QTest::mousePress(&window->canvas(), Qt::LeftButton, Qt::NoModifier, emptySpot);
+        QTest::mouseRelease(&window->canvas(), Qt::LeftButton, Qt::NoModifier, emptySpot);
+    };
+
+    designerDialogs.pictureAnswer = [](dialogs::PictureEdit &) { return false; };
+    insertPicture();
+    EXPECT_EQ(report.templateSnapshot(), designed) << "no empty picture is left on the page";
+    EXPECT_FALSE(window->action("N46")->isEnabled()) << "and no step to undo";
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_TRUE(window->canvas().selection().isEmpty());
+
+    designerDialogs.pictureAnswer = [](dialogs::PictureEdit &edit) {
+        QImage emblem(8, 6, QImage::Format_RGB32);
+        emblem.fill(Qt::red);
+        edit.picture = model::PictureGraphic::fromImage(emblem);
+        return true;
+    };
+    insertPicture();
+    const auto lastPicture = [&] {
+        return dynamic_cast<const model::TqxPictureView *>(page.object(page.objectCount() - 1));
+    };
+    ASSERT_NE(lastPicture(), nullptr);
+    EXPECT_EQ(lastPicture()->Picture.image().size(), QSize(8, 6));
+    EXPECT_TRUE(window->IsModified());
+    trigger(*window, "N46");
+    EXPECT_EQ(report.templateSnapshot(), designed) << "one undo takes the new picture away";
+    trigger(*window, "N48");
+    ASSERT_NE(lastPicture(), nullptr);
+    EXPECT_EQ(lastPicture()->Picture.image().size(), QSize(8, 6)) << "redone with its picture";
+}
+
 TEST_F(DesignerWindowTest, AScanOfTheFormLiesUnderThePageAndADamagedOneIsRefused)
 {
     const auto writeFile = [this](const char *name, const QByteArray &bytes) {
