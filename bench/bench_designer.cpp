@@ -7,11 +7,13 @@
 #include "report/designer/TqxDesignerForm.h"
 #include "report/designer/TqxDesignerPage.h"
 #include "report/designer/UndoHistory.h"
+#include "report/dialogs/TqxFontDialog.h"
 #include "report/engine/TqxComponent.h"
 #include "report/engine/TqxReport.h"
 #include "report/model/TemplatePageList.h"
 #include "report/platform/DialogProvider.h"
 
+#include <QAction>
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +40,43 @@ void BM_OpenDesignerOnTheCertificate(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenDesignerOnTheCertificate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The font dialog on a text of the certificate, built, shown and painted.
+void BM_OpenFontDialog(benchmark::State &state)
+{
+    QFont song(QStringLiteral("宋体"));
+    song.setBold(true);
+    song.setPointSize(16);
+    for (auto _ : state) {
+        dialogs::TqxFontDialog dialog(song);
+        dialog.show();
+        dialog.repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.selectedFont().pointSize());
+    }
+}
+BENCHMARK(BM_OpenFontDialog)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+/// The field list shown over an open designer and hidden again, with the titles of the fields.
+void BM_ShowFieldList(benchmark::State &state)
+{
+    CertificateReport certificate;
+    designer::TqxDesignerForm::Services services;
+    services.dialogs = &certificate.dialogs;
+    services.designerDialogs = &certificate.designerDialogs;
+    designer::TqxDesignerForm window(certificate.report, true, services);
+    window.resize(1280, 900);
+    window.show();
+    QApplication::processEvents();
+    QAction *fieldList = window.findChild<QAction *>(QStringLiteral("Pan8"));
+    for (auto _ : state) {
+        fieldList->setChecked(true);
+        QApplication::processEvents();
+        fieldList->setChecked(false);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ShowFieldList)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 /// A step of all objects recorded, then undone and redone in turns.
 void BM_UndoAndRedoAStepOfAllObjects(benchmark::State &state)
