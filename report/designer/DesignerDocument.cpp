@@ -48,6 +48,11 @@ QString DesignerDocument::saveChangesQuestion() const
     return QStringLiteral("保存变动 到 ") + name + u'?';
 }
 
+QString DesignerDocument::savedMessage() const
+{
+    return QStringLiteral("已保存到 ") + QFileInfo(m_documentName).fileName();
+}
+
 bool DesignerDocument::isModified() const
 {
     return m_report.Modified;

@@ -42,6 +42,8 @@ public:
     QString windowCaption() const;
     /// The question asked before changes would be discarded.
     QString saveChangesQuestion() const;
+    /// "已保存到 " and the file name, said after a save.
+    QString savedMessage() const;
 
     bool isModified() const;
     /// Puts the report back as it was when this document was opened on it, unmodified.

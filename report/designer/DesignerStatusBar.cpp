@@ -49,6 +49,18 @@ DesignerStatusBar::DesignerStatusBar(QWidget *parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
+    m_messageTimer.setSingleShot(true);
+    connect(&m_messageTimer, &QTimer::timeout, this, [this] {
+        m_message.clear();
+        update();
+    });
+}
+
+void DesignerStatusBar::showMessage(const QString &text, int timeoutMs)
+{
+    m_message = text;
+    m_messageTimer.start(timeoutMs);
+    update();
 }
 
 QSize DesignerStatusBar::sizeHint() const
@@ -89,9 +101,9 @@ void DesignerStatusBar::paintEvent(QPaintEvent *)
     }
     painter.drawText(QRect(inner.left() + 170, inner.top(), inner.width() - 170, inner.height()),
                      textFlags, m_content.scale);
-    painter.drawText(
-        textPanel.adjusted(4, 0, -2, 0), textFlags,
-        fontMetrics().elidedText(m_content.objectText, Qt::ElideRight, textPanel.width() - 6));
+    const QString &text = m_message.isEmpty() ? m_content.objectText : m_message;
+    painter.drawText(textPanel.adjusted(4, 0, -2, 0), textFlags,
+                     fontMetrics().elidedText(text, Qt::ElideRight, textPanel.width() - 6));
 }
 
 void DesignerStatusBar::mouseDoubleClickEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "report/designer/StatusBarContent.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace tovren::designer {
@@ -15,11 +16,16 @@ class DesignerStatusBar : public QWidget
 public:
     static constexpr int kUnitPanelWidth = 75;
     static constexpr int kPositionPanelWidth = 230;
+    static constexpr int kMessageMs = 4000;
 
     explicit DesignerStatusBar(QWidget *parent = nullptr);
 
     void setContent(const StatusBarContent &content);
     const StatusBarContent &content() const { return m_content; }
+    /// Shows @p text in place of the object's text for @p timeoutMs, as after a save.
+    void showMessage(const QString &text, int timeoutMs = kMessageMs);
+    /// The message shown now; empty once it has gone.
+    const QString &message() const { return m_message; }
 
     QSize sizeHint() const override;
 
@@ -32,6 +38,8 @@ protected:
 
 private:
     StatusBarContent m_content;
+    QString m_message;
+    QTimer m_messageTimer;
 };
 
 } // namespace tovren::designer

@@ -1069,6 +1069,7 @@ bool TqxDesignerForm::saveReport()
     if (m_recovery)
         m_recovery->discard();
     updateCaption();
+    m_statusBar->showMessage(m_document.savedMessage());
     return true;
 }
 
@@ -1098,6 +1099,7 @@ bool TqxDesignerForm::saveReportAs()
         if (m_recovery)
             m_recovery->discard();
         updateCaption();
+        m_statusBar->showMessage(m_document.savedMessage());
     }
     return accepted;
 }

@@ -143,6 +143,23 @@ TEST_F(DesignerWindowTest, ATemplateShownAndSavedUntouchedKeepsEveryObjectWhereI
     EXPECT_EQ(reread.templateSnapshot(), storedSnapshot) << "the file differs in its stamp only";
 }
 
+TEST_F(DesignerWindowTest, OnlyASaveThatWroteTheFileSaysSoInTheStatusBar)
+{
+    auto window = openDesigner();
+    window->show();
+    const designer::DesignerStatusBar &bar = window->statusPanel();
+    window->document().setDocumentName(path("没有的文件夹/证书.qxf"));
+    dragNameField(*window, 18);
+    trigger(*window, "N20");
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(bar.message().isEmpty()) << bar.message().toStdString();
+
+    dialogs.fileNames = {path("证书.qxf")};
+    trigger(*window, "N17");
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(bar.message(), QStringLiteral("已保存到 证书.qxf")) << "the file's name, no folder";
+}
+
 TEST_F(DesignerWindowTest, APreparedPageIsEditedWithoutFileOrPageCommands)
 {
     auto window = openDesigner(false);
