@@ -95,12 +95,18 @@ bool TqxChartView::RenderChart(QPainter &painter, const QSizeF &designSize)
     if (!hasDataDefinition() && !StaticPicture.isEmpty())
         return StaticPicture.drawFitted(painter, target);
 
+    const bool designing = model::runState().drawingMode == model::DrawingMode::Designing;
     std::optional<ChartPlan> plan;
     if (hasDataDefinition()) {
         plan = planChart(Memo, ChartSettings, OthersLabel);
-        if (!plan)
+        if (!plan && !designing)
             return false;
     }
+    // The designer has no data to chart: it shows a sample of the chart's kind and colours, so
+    // a chart on the page is no empty box.
+    if (!plan && designing)
+        plan = planChart({QStringLiteral("一;二;三;四"), QStringLiteral("3;5;2;4")}, ChartSettings,
+                         OthersLabel);
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());

@@ -146,6 +146,23 @@ TEST(ChartDrawing, DataThatMakeNoChartLeaveOnlyTheFrame)
     }
 }
 
+TEST(ChartDrawing, TheDesignerShowsASampleOfTheChartsKindWhereThereIsNoDataYet)
+{
+    const auto chart = plainBarChart({});
+    chart->LegendSource = QStringLiteral("Memo1");
+    chart->ValueSource = QStringLiteral("Memo2");
+    model::runState().drawingMode = model::DrawingMode::Designing;
+    QImage image(640, 340, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    chart->Draw(painter);
+    painter.end();
+    const auto bars = testing::firstThreeBars(image);
+    EXPECT_GT(bars[0].pixels, 100) << "sample bars, not an empty box";
+    EXPECT_LT(bars[0].meanX, bars[1].meanX);
+    EXPECT_EQ(drawnInside(rendered(*chart), *chart, 3), 0) << "printed, no data draws nothing";
+}
+
 TEST(ChartRecords, ATemplateWithChartsReadsBackToTheSameBytes)
 {
     registerChartObject();
