@@ -7,11 +7,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -173,8 +175,10 @@ QWidget *TqxChartForm::buildDataTab()
     auto *namesGrid = new QGridLayout(names);
     namesGrid->addWidget(buddyLabel(text("图例(&l)"), m_legendSource, "Label1"), 0, 0);
     namesGrid->addWidget(m_legendSource, 0, 1);
+    namesGrid->addWidget(sourcePicker(*m_legendSource, "PickLegend"), 0, 2);
     namesGrid->addWidget(buddyLabel(text("值(&v)"), m_valueSource, "Label2"), 1, 0);
     namesGrid->addWidget(m_valueSource, 1, 1);
+    namesGrid->addWidget(sourcePicker(*m_valueSource, "PickValue"), 1, 2);
 
     auto *top = new QGroupBox(text("前十个分组"));
     top->setObjectName(QStringLiteral("GroupBox5"));
@@ -194,6 +198,42 @@ QWidget *TqxChartForm::buildDataTab()
     column->addWidget(top);
     column->addStretch();
     return tab;
+}
+
+QWidget *TqxChartForm::sourcePicker(QLineEdit &box, const char *name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QLatin1String(name));
+    button->setText(QStringLiteral("选择..."));
+    button->setToolTip(QStringLiteral("从本页的文本对象中选择"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    // Filled when opened, so it lists the objects offered by then.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, &box] {
+        menu->clear();
+        for (const auto &[objectName, printed] : std::as_const(m_sourceObjects)) {
+            const QString caption =
+                printed.isEmpty() ? objectName : QStringLiteral("%1  %2").arg(objectName, printed);
+            menu->addAction(caption, this, [&box, objectName] { box.setText(objectName); });
+        }
+        if (menu->isEmpty())
+            menu->addAction(QStringLiteral("本页没有文本对象"))->setEnabled(false);
+    });
+    button->setMenu(menu);
+    return button;
+}
+
+void TqxChartForm::offerSourceObjects(const QList<std::pair<QString, QString>> &objects)
+{
+    m_sourceObjects = objects;
+    QStringList names;
+    for (const auto &object : objects)
+        names << object.first;
+    for (QLineEdit *box : {m_legendSource, m_valueSource}) {
+        auto *completer = new QCompleter(names, box);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        box->setCompleter(completer);
+    }
 }
 
 QWidget *TqxChartForm::buildMarksTab()

@@ -48,7 +48,13 @@ public:
 
     void done(int result) override;
 
+    /// The text objects the legend and value boxes offer, each as its name with what it prints
+    /// ("Memo3  [Aqy."Name"]"); the clerk picks one instead of typing its name.
+    void offerSourceObjects(const QList<std::pair<QString, QString>> &objects);
+
 private:
+    QWidget *sourcePicker(QLineEdit &box, const char *name);
+
     QWidget *buildTypeTab();
     QWidget *buildDataTab();
     QWidget *buildMarksTab();
@@ -63,6 +69,7 @@ private:
     QLineEdit *m_valueSource = nullptr;
     QLineEdit *m_topCount = nullptr;
     QLineEdit *m_othersLabel = nullptr;
+    QList<std::pair<QString, QString>> m_sourceObjects;
     // Kind and style numbers that no button stands for are kept as they were read.
     ChartFormValues m_shown;
 };

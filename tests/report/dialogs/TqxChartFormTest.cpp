@@ -4,12 +4,15 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace tovren::dialogs {
@@ -52,6 +55,21 @@ TEST_F(ChartForm, ShowsTheChartsOptionsInItsControls)
     EXPECT_EQ(child<QLineEdit>("E1")->text(), QStringLiteral("学校"));
     EXPECT_EQ(child<QLineEdit>("E3")->text(), QStringLiteral("4"));
     EXPECT_EQ(child<QLineEdit>("E4")->text(), QStringLiteral("其它"));
+}
+
+TEST_F(ChartForm, TheSourcesArePickedFromThePagesTextObjects)
+{
+    form->offerSourceObjects({{QStringLiteral("Memo3"), QStringLiteral("[Aqy.\"Name\"]")},
+                              {QStringLiteral("Memo9"), QStringLiteral("[Aqy.\"BirthYear\"]")}});
+    QMenu *menu = child<QToolButton>("PickValue")->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Memo9  [Aqy.\"BirthYear\"]"));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(child<QLineEdit>("E2")->text(), QStringLiteral("Memo9"));
+    EXPECT_EQ(child<QLineEdit>("E1")->text(), QStringLiteral("学校")) << "the other box keeps its";
+    ASSERT_NE(child<QLineEdit>("E1")->completer(), nullptr) << "a typed name is completed";
 }
 
 TEST_F(ChartForm, RefusesATopCountThatIsNoNumberBeforeAnythingIsWritten)
