@@ -1,14 +1,31 @@
 #include "report/designer/DesignerStatusBar.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace tovren::designer {
 
 namespace {
 
 constexpr int kIconSize = 16;
+constexpr int kGap = 6;
+/// The farthest a readout reaches: a page three sheets of large paper tall, and a frame dragged
+/// from beyond the page's top left corner.
+constexpr model::DesignPixels kFarthestReadout = -9999;
+
+int readoutWidth(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const DesignUnit unit :
+         {DesignUnit::Pixels, DesignUnit::Millimetres, DesignUnit::Inches}) {
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      formatPair(kFarthestReadout, kFarthestReadout, unit)));
+    }
+    return widest;
+}
 
 void drawPanel(QPainter &painter, const QRect &rect, const QPalette &palette)
 {
@@ -63,9 +80,32 @@ void DesignerStatusBar::showMessage(const QString &text, int timeoutMs)
     update();
 }
 
+DesignerStatusBar::Layout DesignerStatusBar::layout() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int readout = readoutWidth(metrics);
+    const QRect area = rect().adjusted(0, 1, -1, -1);
+    const auto column = [&](int left, int width) {
+        return QRect(left, area.top(), width, area.height());
+    };
+    Layout parts;
+    parts.unitPanel = column(area.left(), kUnitPanelWidth - 2);
+    const int panelLeft = kUnitPanelWidth;
+    parts.positionText = column(panelLeft + 2 + kIconSize + 2, readout);
+    parts.sizeIcon =
+        QPoint(parts.positionText.right() + kGap, area.top() + (area.height() - kIconSize) / 2);
+    parts.sizeText = column(parts.sizeIcon.x() + kIconSize + 2, readout);
+    parts.scaleText = column(parts.sizeText.right() + kGap,
+                             metrics.horizontalAdvance(QStringLiteral("% 1000,1000")));
+    parts.positionPanel = column(panelLeft, parts.scaleText.right() + 4 - panelLeft);
+    const int textLeft = parts.positionPanel.right() + 3;
+    parts.textPanel = column(textLeft, area.right() - textLeft);
+    return parts;
+}
+
 QSize DesignerStatusBar::sizeHint() const
 {
-    return {kUnitPanelWidth + kPositionPanelWidth + 200, fontMetrics().height() + 8};
+    return {layout().textPanel.left() + 200, fontMetrics().height() + 8};
 }
 
 void DesignerStatusBar::setContent(const StatusBarContent &content)
@@ -77,33 +117,25 @@ void DesignerStatusBar::setContent(const StatusBarContent &content)
 void DesignerStatusBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect area = rect().adjusted(0, 1, -1, -1);
-    const QRect unitPanel(area.left(), area.top(), kUnitPanelWidth - 2, area.height());
-    const QRect positionPanel(kUnitPanelWidth, area.top(), kPositionPanelWidth - 2, area.height());
-    const QRect textPanel(kUnitPanelWidth + kPositionPanelWidth, area.top(),
-                          area.right() - kUnitPanelWidth - kPositionPanelWidth, area.height());
-    for (const QRect &panel : {unitPanel, positionPanel, textPanel})
+    const Layout parts = layout();
+    for (const QRect &panel : {parts.unitPanel, parts.positionPanel, parts.textPanel})
         drawPanel(painter, panel, palette());
 
     painter.setPen(palette().color(QPalette::WindowText));
     const int textFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
-    painter.drawText(unitPanel.adjusted(4, 0, -2, 0), textFlags, m_content.unitName);
+    painter.drawText(parts.unitPanel.adjusted(4, 0, -2, 0), textFlags, m_content.unitName);
 
-    const int iconTop = positionPanel.top() + (positionPanel.height() - kIconSize) / 2;
-    drawPositionIcon(painter, {positionPanel.left() + 2, iconTop});
-    const QRect inner = positionPanel.adjusted(0, 0, -2, 0);
-    painter.drawText(QRect(inner.left() + 20, inner.top(), 70, inner.height()), textFlags,
-                     m_content.position);
+    drawPositionIcon(painter, {parts.positionPanel.left() + 2, parts.sizeIcon.y()});
+    painter.drawText(parts.positionText, textFlags, m_content.position);
     if (m_content.showsSelectionIcon) {
-        drawSizeIcon(painter, {positionPanel.left() + 92, iconTop});
-        painter.drawText(QRect(inner.left() + 110, inner.top(), 58, inner.height()), textFlags,
-                         m_content.size);
+        drawSizeIcon(painter, parts.sizeIcon);
+        painter.drawText(parts.sizeText, textFlags, m_content.size);
     }
-    painter.drawText(QRect(inner.left() + 170, inner.top(), inner.width() - 170, inner.height()),
-                     textFlags, m_content.scale);
+    painter.drawText(parts.scaleText, textFlags, m_content.scale);
     const QString &text = m_message.isEmpty() ? m_content.objectText : m_message;
-    painter.drawText(textPanel.adjusted(4, 0, -2, 0), textFlags,
-                     fontMetrics().elidedText(text, Qt::ElideRight, textPanel.width() - 6));
+    const QRect textArea = parts.textPanel.adjusted(4, 0, -2, 0);
+    painter.drawText(textArea, textFlags,
+                     fontMetrics().elidedText(text, Qt::ElideRight, textArea.width()));
 }
 
 void DesignerStatusBar::mouseDoubleClickEvent(QMouseEvent *event)

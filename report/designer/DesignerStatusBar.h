@@ -15,8 +15,20 @@ class DesignerStatusBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kUnitPanelWidth = 75;
-    static constexpr int kPositionPanelWidth = 230;
     static constexpr int kMessageMs = 4000;
+
+    /// Where the parts of the bar lie. The position and size readouts each have room for the
+    /// longest one in any unit, so changing the unit moves nothing and cuts nothing off.
+    struct Layout
+    {
+        QRect unitPanel;
+        QRect positionPanel;
+        QRect positionText;
+        QPoint sizeIcon;
+        QRect sizeText;
+        QRect scaleText;
+        QRect textPanel;
+    };
 
     explicit DesignerStatusBar(QWidget *parent = nullptr);
 
@@ -27,6 +39,7 @@ public:
     /// The message shown now; empty once it has gone.
     const QString &message() const { return m_message; }
 
+    Layout layout() const;
     QSize sizeHint() const override;
 
 signals:

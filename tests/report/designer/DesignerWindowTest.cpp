@@ -244,6 +244,32 @@ TEST_F(DesignerWindowTest, OnlyADoubleClickOnTheUnitPanelChangesTheUnit)
     EXPECT_TRUE(bar.content().objectText.startsWith(QStringLiteral("Memo3: [Aqy.\"Name\"]")));
 }
 
+TEST_F(DesignerWindowTest, EveryReadoutOfTheStatusBarFitsItsPlaceInEveryUnit)
+{
+    auto window = openDesigner();
+    window->show();
+    const designer::DesignerStatusBar &bar = window->statusPanel();
+    // A field as large as a tall page, dragged partly off the page's left edge.
+    report.Pages().page(0)->FindObjectByName("Memo3")->SetBounds(-40, 4545, 1515, 4545);
+    window->FocusObjectByName(QStringLiteral("Memo3"));
+    const designer::DesignerStatusBar::Layout parts = bar.layout();
+    EXPECT_LT(parts.positionText.right(), parts.sizeIcon.x());
+    EXPECT_LT(parts.sizeText.right(), parts.scaleText.left());
+    EXPECT_LT(parts.positionPanel.right(), parts.textPanel.left());
+    for (const designer::DesignUnit unit :
+         {designer::DesignUnit::Pixels, designer::DesignUnit::Millimetres,
+          designer::DesignUnit::Inches}) {
+        window->setUnits(unit);
+        const designer::StatusBarContent &shown = bar.content();
+        ASSERT_FALSE(shown.position.isEmpty());
+        EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown.position), parts.positionText.width())
+            << shown.position.toStdString();
+        EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown.size), parts.sizeText.width())
+            << shown.size.toStdString();
+        EXPECT_EQ(bar.layout().sizeIcon, parts.sizeIcon) << "nothing moves with the unit";
+    }
+}
+
 TEST_F(DesignerWindowTest, ToolBarsAndOptionsComeBackWhereTheClerkLeftThem)
 {
     {
