@@ -3,6 +3,7 @@
 #include "report/designer/ObjectOrder.h"
 #include "report/designer/ObjectRestrictions.h"
 #include "report/designer/ObjectSnapshot.h"
+#include "report/designer/PastePlacement.h"
 #include "report/model/BandType.h"
 #include "report/model/ObjectRegistry.h"
 #include "report/model/RecordStream.h"
@@ -13,8 +14,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QMimeData>
-#include <algorithm>
-#include <limits>
+#include <QSet>
 
 namespace tovren::designer {
 
@@ -145,37 +145,35 @@ ClipboardPaste::Result ClipboardPaste::paste(const QList<QByteArray> &streams,
         view.Selected = false;
     }
 
+    // What the page may not take twice stays out before the group's place is found.
     std::vector<bool> keep(made.size(), true);
-    // Objects may lie anywhere a template allows, far beyond 32767 pixels.
-    int minLeft = std::numeric_limits<int>::max();
-    int minTop = std::numeric_limits<int>::max();
+    std::vector<const model::TqxView *> group;
+    QSet<int> onceBandTypes;
     for (size_t i = 0; i < made.size(); ++i) {
         keep[i] = !onlyOnceOnPageClashes(page, snapshots[i], *made[i]);
-        if (!keep[i])
-            continue;
-        minLeft = std::min(minLeft, made[i]->Left);
-        minTop = std::min(minTop, made[i]->Top);
+        if (keep[i] && made[i]->ObjectKind == model::okBand) {
+            const int type = static_cast<const model::TqxBandView &>(*made[i]).bandType();
+            if (bandTypeIsOncePerPage(type)) {
+                keep[i] = !bandTypeTaken(page, type) && !onceBandTypes.contains(type);
+                onceBandTypes.insert(type);
+            }
+        }
+        if (keep[i])
+            group.push_back(made[i].get());
     }
-    const int step = std::max(1, gridSizePixels);
-    const int shiftX = canvasOffset.x() < 0 ? step * (-canvasOffset.x() / step) : 0;
-    const int shiftY = canvasOffset.y() < 0 ? step * (-canvasOffset.y() / step) : 0;
+    const QPoint shift = PastePlacement(page, canvasOffset, gridSizePixels).shift(group, band);
     for (size_t i = 0; i < made.size(); ++i) {
         if (!keep[i])
             continue;
         std::unique_ptr<model::TqxView> view = std::move(made[i]);
-        if (view->ObjectKind == model::okBand) {
-            const int type = static_cast<model::TqxBandView &>(*view).bandType();
-            if (bandTypeIsOncePerPage(type) && bandTypeTaken(page, type))
-                continue;
-        }
         // A pasted object is a new object, with a name of its own in the report.
         if (pages.isObjectNameTaken(view->Name)) {
             view->MakeUniqueName(
                 [&](const QString &name) { return pages.isObjectNameTaken(name); });
             view->SetPropertyValue(QStringLiteral("Name"), script::Variant(view->Name));
         }
-        view->Left = view->Left + shiftX - minLeft;
-        view->Top = band ? band->Top : view->Top + shiftY - minTop;
+        view->Left += shift.x();
+        view->Top += shift.y();
         view->Selected = true;
         result.pasted.push_back(&page.addObject(std::move(view)));
     }

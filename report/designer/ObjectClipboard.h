@@ -44,8 +44,8 @@ private:
 
 /// Pastes clipboard streams onto a page: all objects are read before any joins the page, so a
 /// damaged stream changes nothing; objects the page may hold only once are left out; names
-/// taken already get the next free number; the group keeps its shape with its top-left corner
-/// at the top-left of the visible page (or on the selected band's top).
+/// taken already get the next free number; the group keeps its shape and goes where
+/// PastePlacement puts it.
 class ClipboardPaste
 {
 public:

@@ -171,6 +171,16 @@ QRect TqxBandView::titleTabRect() const
     return QRect(Left, Top - kTitleTabDepth, w, kTitleTabDepth);
 }
 
+QRect TqxBandView::titleArea() const
+{
+    if (TqxGlobals::instance().showBandTitles)
+        return titleTabRect();
+    const DesignPixels w = BandTitleWidth();
+    if (isCrossBand(bandType()))
+        return QRect(Left, Top, kTitleTabDepth, w);
+    return QRect(Left, Top, w, kTitleTabDepth);
+}
+
 void TqxBandView::Draw(QPainter &painter)
 {
     FrameWidth = 1;

@@ -38,6 +38,9 @@ public:
     QString title() const;
     /// Width of the title tab: the title in the label font plus 8, but at least 100.
     DesignPixels BandTitleWidth() const;
+    /// Where the designer writes the title: the tab outside the band, or with tabs switched
+    /// off the corner inside the band.
+    QRect titleArea() const;
 
     QString ChildBand;
     qint32 Columns = 1;

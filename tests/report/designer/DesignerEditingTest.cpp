@@ -127,13 +127,15 @@ TEST_F(DesignerEditingTest, PastedObjectsKeepTheirShapeTakeFreeNamesAndTravelToO
     // Another report, as a second opening of the designer would have.
     engine::TqxReport other{QStringLiteral("other"), &form, registry, &paper};
     other.Pages().Add();
+    other.Pages().page(0)->PageInfo = page().PageInfo;
     other.Pages().page(0)->addObject(std::make_unique<model::TqxMemoView>()).Name = u"Memo1"_qs;
     const designer::ClipboardPaste::Result pasted = designer::ClipboardPaste::paste(
         clipboard.streams(), other.Pages(), *other.Pages().page(0), QPoint(10, 10), 4);
     ASSERT_TRUE(pasted.problem.isEmpty());
     ASSERT_EQ(pasted.pasted.size(), 2u);
-    EXPECT_EQ(QPoint(pasted.pasted[0]->Left, pasted.pasted[0]->Top), QPoint(0, 0));
-    EXPECT_EQ(QPoint(pasted.pasted[1]->Left, pasted.pasted[1]->Top), QPoint(60, 30));
+    EXPECT_EQ(QPoint(pasted.pasted[0]->Left, pasted.pasted[0]->Top), QPoint(100, 50))
+        << "where they were copied from, as nothing lies there in that report";
+    EXPECT_EQ(QPoint(pasted.pasted[1]->Left, pasted.pasted[1]->Top), QPoint(160, 80));
     EXPECT_EQ(pasted.pasted[0]->Name, u"Memo2"_qs) << "Memo1 was taken in that report";
     EXPECT_EQ(pasted.pasted[1]->Name, u"Memo3"_qs) << "and now Memo2 is";
     EXPECT_EQ(text(*pasted.pasted[1]).Memo, object("Memo2").Memo);
@@ -169,6 +171,44 @@ TEST_F(DesignerEditingTest, PastedObjectsKeepTheirShapeTakeFreeNamesAndTravelToO
     ASSERT_EQ(onBand.pasted.size(), 1u) << "one page header is all a page takes";
     EXPECT_EQ(onBand.pasted[0]->Top, band.Top);
     EXPECT_FALSE(band.Selected);
+}
+
+TEST_F(DesignerEditingTest, PastedCopiesStepClearOfTheOriginalsAndStayOffTheBandTitles)
+{
+    const auto paste = [&](QPoint canvasOffset) {
+        designer::ObjectClipboard clipboard;
+        clipboard.copySelection(page());
+        const auto result = designer::ClipboardPaste::paste(clipboard.streams(), report.Pages(),
+                                                            page(), canvasOffset, 8);
+        EXPECT_TRUE(result.problem.isEmpty());
+        QList<QPoint> places;
+        for (const model::TqxView *view : result.pasted)
+            places << QPoint(view->Left, view->Top);
+        return places;
+    };
+    const QPoint memo1(object("Memo1").Left, object("Memo1").Top);
+    const QPoint memo2(object("Memo2").Left, object("Memo2").Top);
+    select({"Memo1", "Memo2"});
+    EXPECT_EQ(paste({10, 10}), (QList<QPoint>{memo1 + QPoint(8, 8), memo2 + QPoint(8, 8)}));
+    select({"Memo1", "Memo2"});
+    EXPECT_EQ(paste({10, 10}), (QList<QPoint>{memo1 + QPoint(16, 16), memo2 + QPoint(16, 16)}))
+        << "pasting again steps clear of the first copies";
+
+    // Copies that would leave the page go to the visible top left, below the band's title tab
+    // (the band's top is 16, its tab above it) or, with tabs off, below the title in the band.
+    object("Memo1").Left = 40000;
+    object("Memo2").Left = 40000;
+    object("Memo2").Top = memo1.y() + 30;
+    select({"Memo1", "Memo2"});
+    EXPECT_EQ(paste({10, 10}), (QList<QPoint>{{0, 16}, {0, 46}}));
+    select({"Memo1", "Memo2"});
+    EXPECT_EQ(paste({-100, -203}), (QList<QPoint>{{104, 208}, {104, 238}}))
+        << "the top left of the part scrolled into view";
+    model::TqxGlobals::instance().showBandTitles = false;
+    select({"Memo1", "Memo2"});
+    const QList<QPoint> belowTitle = paste({10, 10});
+    model::TqxGlobals::instance().showBandTitles = true;
+    EXPECT_EQ(belowTitle, (QList<QPoint>{{0, 40}, {0, 70}}));
 }
 
 TEST_F(DesignerEditingTest, DamagedClipboardContentIsRefusedAndChangesNothing)
