@@ -48,7 +48,11 @@ DesignerSettings DesignerSettings::load(const platform::SettingsStore &store, bo
         pagePositionFromStored(store.readInteger(form, QStringLiteral("PagePosition"), 5));
     settings.bandTitles = store.readBool(form, QStringLiteral("BandTitles"), true);
     settings.fieldTitles = store.readBool(form, QStringLiteral("FieldTitles"), true);
-    settings.localizedPropNames = store.readBool(form, QStringLiteral("LocalizedPropNames"), true);
+    // Earlier versions wrote the English default on every close; only a clerk's own choice of
+    // English names, marked beside it, is honoured.
+    settings.localizedPropNames =
+        !store.readBool(form, QStringLiteral("EnglishPropNamesChosen"), false) ||
+        store.readBool(form, QStringLiteral("LocalizedPropNames"), true);
     settings.unlimitedHeight = store.readBool(form, QStringLiteral("UnlimitedHeight"), false);
     settings.disableUndo = store.readBool(form, QStringLiteral("DisableUndo"), false);
     settings.syntaxHighlight = store.readBool(form, QStringLiteral("SyntaxHighlight"), true);
@@ -80,6 +84,7 @@ void DesignerSettings::save(platform::SettingsStore &store, bool wholeReport) co
     store.writeBool(form, QStringLiteral("BandTitles"), bandTitles);
     store.writeBool(form, QStringLiteral("FieldTitles"), fieldTitles);
     store.writeBool(form, QStringLiteral("LocalizedPropNames"), localizedPropNames);
+    store.writeBool(form, QStringLiteral("EnglishPropNamesChosen"), !localizedPropNames);
     store.writeBool(form, QStringLiteral("UnlimitedHeight"), unlimitedHeight);
     store.writeBool(form, QStringLiteral("DisableUndo"), disableUndo);
     store.writeBool(form, QStringLiteral("SyntaxHighlight"), syntaxHighlight);

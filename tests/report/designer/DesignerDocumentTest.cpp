@@ -194,6 +194,11 @@ TEST_F(DesignerDocumentTest, SettingsNeverWrittenReadAsTheDefaults)
     EXPECT_EQ(again.units, designer::DesignUnit::Inches);
     EXPECT_EQ(again.pagePosition, designer::PagePosition::Left);
     EXPECT_FALSE(again.localizedPropNames) << "a stored choice is honoured";
+
+    // Earlier versions wrote English names as the default on every close: that is no choice.
+    settings.writeBool(platform::SettingsStore::formSection(QStringLiteral("TqxDesignerForm")),
+                       QStringLiteral("EnglishPropNamesChosen"), false);
+    EXPECT_TRUE(designer::DesignerSettings::load(settings, true).localizedPropNames);
     EXPECT_EQ(again.inspectorSplitPixels, 20) << "a column too narrow to use widens";
 }
 
