@@ -11,6 +11,7 @@
 #include "report/designer/TqxDesignerPage.h"
 #include "report/dialogs/DialogPictures.h"
 #include "report/dialogs/FormPlacement.h"
+#include "report/dialogs/TqxInsFieldsForm.h"
 #include "report/dialogs/TqxInspForm.h"
 #include "report/engine/TqxReport.h"
 #include "report/model/RunState.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -39,12 +41,16 @@ namespace tovren::designer {
 namespace {
 
 constexpr int kWheelStepPixels = 8;
+/// How long the desktop takes to maximise and stack a window it was asked to show.
+constexpr int kWindowSettleMs = 300;
 constexpr int kPageScrollPixels = 200;
 
-/// A line edit of a box on one of the designer's tool bars.
+/// A box on one of the designer's tool bars that takes typing, or its line edit.
 bool isToolBarEdit(const QObject *object)
 {
-    if (!qobject_cast<const QLineEdit *>(object))
+    // The box itself has the focus and hands its keys to its line edit.
+    const auto *combo = qobject_cast<const QComboBox *>(object);
+    if (!qobject_cast<const QLineEdit *>(object) && !(combo && combo->isEditable()))
         return false;
     for (const QObject *up = object->parent(); up; up = up->parent()) {
         if (qobject_cast<const QToolBar *>(up))
@@ -98,7 +104,8 @@ bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key, const QWidget *receiver)
     const QWidget *target = receiver ? receiver : QApplication::focusWidget();
     const int code = key->key();
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    const bool inText = isTextInput(target);
+    // A key the focused box passed on to its parents is still the box's.
+    const bool inText = isTextInput(target) || isTextInput(QApplication::focusWidget());
     const bool anySelected = !canvas().selection().isEmpty();
     switch (code) {
     case Qt::Key_Escape:
@@ -120,10 +127,12 @@ bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key, const QWidget *receiver)
         deleteSelection();
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (target && (target == m_formatting->fontSizeBox()->lineEdit() ||
-                       target == m_formatting->frameWidthBox()->lineEdit())) {
-            if (target == m_formatting->fontSizeBox()->lineEdit())
+    case Qt::Key_Enter: {
+        const QComboBox *sizeBox = m_formatting->fontSizeBox();
+        const QComboBox *widthBox = m_formatting->frameWidthBox();
+        if (target && (target == sizeBox || target == sizeBox->lineEdit() || target == widthBox ||
+                       target == widthBox->lineEdit())) {
+            if (target == sizeBox || target == sizeBox->lineEdit())
                 applyFontSize(m_formatting->fontSizeBox()->currentText());
             else
                 applyFrameWidth(m_formatting->frameWidthBox()->currentText());
@@ -133,6 +142,7 @@ bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key, const QWidget *receiver)
             return false;
         openObjectEditor(*canvas().selection().single(), modifiers & Qt::ControlModifier);
         return true;
+    }
     case Qt::Key_F11:
         m_inspector->showAndUnroll();
         return true;
@@ -271,12 +281,34 @@ void TqxDesignerForm::showEvent(QShowEvent *event)
     canvas().PlacePage();
     if (WholeReport && m_settings.fieldListVisible)
         m_actions->toolBarsMenu()->findChild<QAction *>(QStringLiteral("Pan8"))->setChecked(true);
-    if (!m_services.settings ||
-        !dialogs::FormPlacement::isStored(*m_services.settings, QStringLiteral("TqxInspForm")))
+    const bool firstPlacement =
+        !m_services.settings ||
+        !dialogs::FormPlacement::isStored(*m_services.settings, QStringLiteral("TqxInspForm"));
+    if (firstPlacement)
         placeInspectorBesidePage();
     m_inspector->setVisible(m_settings.inspectorVisible);
+    // The desktop maximises the window and stacks it after showing it: the tool windows are
+    // placed beside the page it then has and brought in front of it.
+    QTimer::singleShot(kWindowSettleMs, this, [this, firstPlacement] {
+        if (firstPlacement)
+            placeToolWindowsBesidePage();
+        m_inspector->window().raise();
+        if (QWidget *fields = m_fieldList->window())
+            fields->raise();
+    });
     // Asked once the window is on screen, so the question stands in front of it.
     QTimer::singleShot(0, this, &TqxDesignerForm::offerRecoveryCopy);
+}
+
+void TqxDesignerForm::placeToolWindowsBesidePage()
+{
+    placeInspectorBesidePage();
+    QWidget *fields = m_fieldList->window();
+    if (!fields)
+        return;
+    const QRect inspector = m_inspector->window().frameGeometry();
+    fields->move(inspector.left(), inspector.bottom() + 8);
+    dialogs::FormPlacement::keepOnScreen(*fields);
 }
 
 void TqxDesignerForm::placeInspectorBesidePage()

@@ -158,19 +158,30 @@ void TqxFontComboBox::onActivated(int index)
 
 bool TqxFontComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+        takeTypedFace(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return TqxCustomComboBox::eventFilter(watched, event);
+}
+
+void TqxFontComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // The box has the focus and hands keys to its line edit past the edit's filters.
+    if (!takeTypedFace(*event))
+        TqxCustomComboBox::keyPressEvent(event);
+}
+
+bool TqxFontComboBox::takeTypedFace(QKeyEvent &key)
+{
     // A listed face is chosen through the box's own activation; one that is not listed would
     // be put back to the shown face by it, so it is taken here, as typed.
-
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const QString typed = lineEdit()->text().trimmed();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !typed.isEmpty() &&
-            findText(typed, Qt::MatchFixedString) < 0) {
-            emit fontChosen(typed);
-            return true;
-        }
-    }
-    return TqxCustomComboBox::eventFilter(watched, event);
+    const QString typed = lineEdit()->text().trimmed();
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || typed.isEmpty() ||
+        findText(typed, Qt::MatchFixedString) >= 0)
+        return false;
+    key.accept();
+    emit fontChosen(typed);
+    return true;
 }
 
 int TqxFontComboBox::itemHeightForFont() const

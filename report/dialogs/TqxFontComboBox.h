@@ -70,6 +70,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     int itemHeightForFont() const override;
     int itemTextLeftPixels() const override { return kNameOffsetPixels; }
     void paintItem(QPainter &painter, const QStyleOptionViewItem &option,
@@ -82,6 +83,8 @@ private:
     void setUp();
     void showItems(int currentRow);
     void onActivated(int index);
+    /// Return or Enter on a typed face that is not listed: chosen as typed.
+    bool takeTypedFace(QKeyEvent &key);
     void placeSample();
     void updateSample();
 

@@ -110,9 +110,10 @@ TEST_F(TextFormattingTest, AFaceIsListedAndKeptUnderTheNameTheClerkChoseOrTyped)
                                   QStringLiteral("Arial"), QStringLiteral("Times New Roman")})
         EXPECT_GE(faces.findText(family), 0) << family.toStdString();
 
+    // The box, not its line edit, has the focus and gets the keys.
     faces.lineEdit()->selectAll();
-    QTest::keyClicks(faces.lineEdit(), QStringLiteral("SimSun"));
-    QTest::keyClick(faces.lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(&faces, QStringLiteral("SimSun"));
+    QTest::keyClick(&faces, Qt::Key_Return);
     EXPECT_EQ(text->Font.family(), QStringLiteral("SimSun")) << "kept as typed";
 
     faces.setCurrentIndex(faces.findText(QStringLiteral("宋体")));
@@ -137,10 +138,11 @@ TEST_F(TextFormattingTest, KeysGoToTheOpenListAndUndoWorksFromATypedBox)
 
     const int points = text->Font.pointSize();
     sizes.lineEdit()->selectAll();
-    QTest::keyClicks(sizes.lineEdit(), QStringLiteral("30"));
-    QTest::keyClick(sizes.lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(&sizes, QStringLiteral("30"));
+    QTest::keyClick(&sizes, Qt::Key_Return);
     EXPECT_EQ(text->Font.pointSize(), 30);
-    QTest::keyClick(sizes.lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(designerDialogs.textEditorShown, 0) << "Enter in the box opens no text editor";
+    QTest::keyClick(&sizes, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text->Font.pointSize(), points) << "Ctrl+Z in the box undoes the change";
     EXPECT_TRUE(text->Selected);
 }
