@@ -17,6 +17,7 @@
 #include "report/designer/TqxDesignerPage.h"
 #include "report/dialogs/DialogPictures.h"
 #include "report/dialogs/FormPlacement.h"
+#include "report/dialogs/TqxInsFieldsForm.h"
 #include "report/dialogs/TqxInspForm.h"
 #include "report/engine/TqxReport.h"
 #include "report/model/RunState.h"
@@ -284,6 +285,9 @@ void TqxDesignerForm::saveSettings()
     m_settings.save(*m_services.settings, WholeReport);
     ToolBarPlacement::SaveBarPositions(*this, m_bars, *m_services.settings, kFormClass);
     m_inspector->savePlacement(*m_services.settings);
+    // The field list goes with the designer, shown: where the clerk left it is kept here.
+    if (const dialogs::TqxInsFieldsForm *fields = m_fieldList->window())
+        fields->savePlacement();
     dialogs::FormPlacement::save(*this, *m_services.settings, kFormClass);
 }
 

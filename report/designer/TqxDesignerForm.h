@@ -242,6 +242,7 @@ private:
     void editSelection(const std::function<void()> &change);
     void selectRestoredObjects();
     void placeInspectorBesidePage();
+    void placeToolWindowsBesidePage();
     /// Texts that print one field show its title, or their expression.
     void setFieldTitlesShown(bool shown);
     void applyFormattingCommand(int tag, const std::function<bool(const char *)> &down);

@@ -177,14 +177,19 @@ void TqxInsFieldsForm::resizeEvent(QResizeEvent *event)
         HeightChangedHook();
 }
 
+void TqxInsFieldsForm::savePlacement() const
+{
+    if (!m_settings)
+        return;
+    FormPlacement::save(*this, *m_settings, className());
+    m_settings->writeInteger(QStringLiteral("Form\\") + className(), QStringLiteral("SplitterPos"),
+                             m_splitter->sizes().value(0));
+}
+
 void TqxInsFieldsForm::hideEvent(QHideEvent *event)
 {
     CurrentFieldRef();
-    if (m_settings) {
-        FormPlacement::save(*this, *m_settings, className());
-        m_settings->writeInteger(QStringLiteral("Form\\") + className(),
-                                 QStringLiteral("SplitterPos"), m_splitter->sizes().value(0));
-    }
+    savePlacement();
     QWidget::hideEvent(event);
     emit hidden();
 }

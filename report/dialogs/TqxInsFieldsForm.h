@@ -31,6 +31,10 @@ class TqxInsFieldsForm : public QWidget
 {
     Q_OBJECT
 public:
+    /// Keeps where the window stands and how its lists are split, for its next opening; it is
+    /// also kept when the window is hidden.
+    void savePlacement() const;
+
     static QString className() { return QStringLiteral("TqxInsFieldsForm"); }
     /// The reference to @p field of @p source an expression uses: Table1."Name".
     static QString fieldReference(const QString &source, const QString &field);
