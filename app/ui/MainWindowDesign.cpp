@@ -97,6 +97,7 @@ void TForm1::runDesigner(engine::TqxReport &report)
 {
     const QByteArray before = report.templateBytes();
     const QString beforeName = report.FileName;
+    const bool beforeModified = report.Modified;
     m_keptUnsavedDesign = false;
     report.OpenDesigner();
 
@@ -121,7 +122,7 @@ void TForm1::runDesigner(engine::TqxReport &report)
             report.ClearReport();
             report.ReadTemplate(buffer);
             report.FileName = beforeName;
-            report.Modified = false;
+            report.Modified = beforeModified;
             report.DesignChanged = false;
         }
     }

@@ -70,7 +70,9 @@ TqxDesignerForm::TqxDesignerForm(engine::TqxReport &report, bool wholeReport,
     applyMode();
 
     // What the window shows when it opens.
-    MarkModified(false);
+    // Changes kept unsaved from an earlier opening are still unsaved: saving stays possible and
+    // closing asks again.
+    MarkModified(WholeReport && m_report.Modified);
     m_report.DesignChanged = false;
     model::runState().drawingMode = model::DrawingMode::Designing;
     const QStringList families = QFontDatabase::families();

@@ -88,12 +88,14 @@ TEST_F(DesignCommandTest, UnsavedChangesPrintOnlyWhenTheClerkChoosesThemForThisR
 {
     ASSERT_EQ(builtNameLefts(), (QList<int>{kNameFieldLeft, kNameFieldLeft, kNameFieldLeft}));
     bool wholeReport = false;
+    bool drag = true;
     int closingAnswer = 0;
     window->setDesignerRunner([&](designer::TqxDesignerForm &designer) {
         wholeReport = designer.WholeReport;
         designer.show();
         designer.setGridAligned(false); // 18 pixels exactly, not the nearest grid step
-        dragObject(designer, "Memo3", 18);
+        if (drag)
+            dragObject(designer, "Memo3", 18);
         dialogs.choices = {closingAnswer};
         designer.action(QStringLiteral("ExitB"))->trigger();
         return designer.modalResult();
@@ -116,6 +118,16 @@ TEST_F(DesignCommandTest, UnsavedChangesPrintOnlyWhenTheClerkChoosesThemForThisR
     EXPECT_TRUE(window->templateText().endsWith(QStringLiteral("没有保存的修改 (只用于本次运行)")))
         << window->templateText().toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("证书.qxf"))));
+
+    // Opened again and closed untouched, the changes are still unsaved and still asked about.
+    drag = false;
+    dialogs.messages.clear();
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.size(), 1) << "closing asks again about the unsaved changes";
+    EXPECT_TRUE(window->templateText().endsWith(QStringLiteral("没有保存的修改 (只用于本次运行)")))
+        << window->templateText().toStdString();
+    EXPECT_EQ(builtNameLefts(),
+              (QList<int>{kNameFieldLeft + 18, kNameFieldLeft + 18, kNameFieldLeft + 18}));
 }
 
 TEST_F(DesignCommandTest, AReportMadeWithNewBecomesTheCertificateOnlyWhenTheClerkSaysSo)
