@@ -6,8 +6,10 @@
 #include "report/model/TqxMemoView.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <optional>
 
@@ -97,6 +99,8 @@ private:
         if (!memo->flag(model::TqxMemoView::kAutoWidthFlag)) {
             if (!fitsOnOneLine(*memo))
                 seen.cut = layOut(*memo);
+            else if (!oneLineFitsHeight(*memo))
+                seen.cut = TextOverflow::Cut::Height;
             return seen;
         }
         // Drawn as the text draws itself: the right edge stays put for right alignment, the
@@ -215,6 +219,55 @@ private:
         for (const QString &line : memo.Memo)
             widest = std::max(widest, measurer.widthBound(font, memo.CharSpacing, line));
         return std::ceil(widest) + memo.FrameWidth + 2 * memo.GapX + 1;
+    }
+
+    /// Whether a one-line value keeps all its ink inside its box. Several lines must each fit
+    /// with their whole step; a single line always prints, and loses what lies below the box's
+    /// clip, as a large type in a low box does.
+    static bool oneLineFitsHeight(model::TqxMemoView &memo)
+    {
+        const int lineStep = memo.LineSpacing + model::layoutPixelHeight(memo.Font);
+        const int clipHeight = memo.Height - 1;
+        if (memo.GapY + lineStep <= clipHeight)
+            return true;
+        // Lines set lower than the top move with a taller box: those are left as they were.
+        if (memo.Alignment & model::TqxMemoView::kVerticalMask)
+            return true;
+        return !inkBelow(memo, clipHeight);
+    }
+
+    /// Whether @p memo, drawn in a box tall enough for its text, has ink below its own box,
+    /// whose last row is @p clipHeight pixels from its top: ink there is lost on paper.
+    static bool inkBelow(model::TqxMemoView &memo, int clipHeight)
+    {
+        const int lineStep = memo.LineSpacing + model::layoutPixelHeight(memo.Font);
+        const int tallHeight = memo.GapY + 2 * lineStep + clipHeight;
+        QImage image(memo.Width + 2, tallHeight + 2, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        {
+            const QScopedValueRollback height(memo.Height, tallHeight);
+            const QScopedValueRollback frame(memo.FrameTyp, quint16(model::qxftNone));
+            const QScopedValueRollback fill(memo.FillColor, model::kNoColor);
+            // Painted with the type as it prints, which is a little smaller than the layout's.
+            const QScopedValueRollback asPrinted(memo.DrawingAsPrinted, true);
+            // The check lays texts out without painting; this one is painted.
+            const QScopedValueRollback painting(model::runState().suppressDrawing, false);
+            QPainter painter(&image);
+            painter.translate(-memo.Left, -memo.Top);
+            memo.Transform = model::DrawTransform{};
+            memo.DrawingToPrinter = false;
+            memo.Draw(painter);
+        }
+        // Laid out at 96 dpi the type reaches a little lower than on paper, where a line that
+        // passes its box by an eighth of its height or less still prints whole.
+        const int slackRows = lineStep / 8;
+        for (int y = clipHeight + 1 + slackRows; y < image.height(); ++y) {
+            const uchar *row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                if (row[x] < 128) // the edge of a stroke is no lost ink
+                    return true;
+        }
+        return false;
     }
 
     static std::optional<TextOverflow::Cut> layOut(model::TqxMemoView &memo)

@@ -45,12 +45,16 @@ public:
     }
 
     void add(const QString &name, const QString &text, int widthPx, int heightPx, bool wrap,
-             double frameWidthPx = 1, bool shrink = false)
+             double frameWidthPx = 1, bool shrink = false, int boldPoints = 0)
     {
         model::TqxMemoView memo;
         memo.setFlag(model::TqxMemoView::kShrinkToFitFlag, shrink);
         memo.Name = name;
         memo.Font = certificateFont();
+        if (boldPoints > 0) {
+            memo.Font.setPointSize(boldPoints);
+            memo.Font.setBold(true);
+        }
         memo.GapX = kGapPx;
         memo.Left = 10;
         memo.Top = 10 + 40 * m_added++;
@@ -139,6 +143,18 @@ TEST(TextOverflowCheck, ValuesAtTheEdgeOfTheirBoxAreCutAsTheyWouldBeDrawn)
               (QStringList{QStringLiteral("wide:W"), QStringLiteral("wrapsPastTheBox:H"),
                            QStringLiteral("brokenByTheValue:H"), QStringLiteral("framed:H"),
                            QStringLiteral("wideAgain:W")}));
+}
+
+TEST(TextOverflowCheck, AOneLineValueInTypeTallerThanItsBoxIsCutWhereItsInkPassesTheBox)
+{
+    CheckedPage page;
+    const QString name = QStringLiteral("唐艳");
+    page.add(QStringLiteral("fits"), name, 200, kLineBoxPx, false);
+    page.add(QStringLiteral("tall"), name, 200, kLineBoxPx, false, 1, false, 24);
+    page.add(QStringLiteral("tallInATallBox"), name, 200, 3 * kLineBoxPx, false, 1, false, 24);
+    page.add(QStringLiteral("boldInItsBox"), name, 200, kLineBoxPx, false, 1, false, 16);
+    EXPECT_EQ(page.cuts(), QStringList{QStringLiteral("tall:H")})
+        << "24-point type in a 24-pixel box loses the bottom of every character";
 }
 
 TEST(TextOverflowCheck, WideningValuesAreCheckedAgainstTheirNeighboursThePrinterAndTheSheet)
