@@ -132,6 +132,7 @@ void CanvasPainter::paintObjects(QPainter &painter, model::TqxPage &page, const 
         const QString caption = text && m_fieldCaptions && text->Memo.size() == 1
                                     ? m_fieldCaptions->captionOf(text->Memo.constFirst())
                                     : QString();
+        // One line only: a text of several lines keeps its line breaks as they are.
         if (caption.isEmpty()) {
             view.Draw(painter);
         } else {

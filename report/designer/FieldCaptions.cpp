@@ -29,19 +29,31 @@ FieldCaptions::FieldCaptions(const engine::TqxReport &report)
 
 QString FieldCaptions::captionOf(const QString &line) const
 {
-    if (m_byQualifiedField.isEmpty() || !line.startsWith(u'['))
+    if (m_byQualifiedField.isEmpty() || !line.contains(u'['))
         return {};
-    // [Set."Field"], [Set.Field] or [Field], with blanks allowed around the parts.
+    // [Set."Field"], [Set.Field] or [Field], with blanks allowed around the parts, wherever
+    // they stand in the line.
     static const QRegularExpression reference(
-        QStringLiteral(R"(^\[\s*(?:([A-Za-z_]\w*)\s*\.\s*)?("?)([^"\[\]]+)\2\s*\]$)"));
-    const QRegularExpressionMatch match = reference.match(line.trimmed());
-    if (!match.hasMatch())
+        QStringLiteral(R"(\[\s*(?:([A-Za-z_]\w*)\s*\.\s*)?("?)([^"\[\]]+)\2\s*\])"));
+    QString shown;
+    qsizetype copied = 0;
+    bool titled = false;
+    for (const QRegularExpressionMatch &match : reference.globalMatch(line)) {
+        const QString field = match.captured(3).trimmed().toLower();
+        const QString set = match.captured(1).toLower();
+        const QString title =
+            set.isEmpty() ? m_byField.value(field) : m_byQualifiedField.value(set + u'.' + field);
+        if (title.isEmpty())
+            continue;
+        shown += QStringView(line).mid(copied, match.capturedStart() - copied);
+        shown += u'[' + title + u']';
+        copied = match.capturedEnd();
+        titled = true;
+    }
+    if (!titled)
         return {};
-    const QString field = match.captured(3).trimmed().toLower();
-    const QString set = match.captured(1).toLower();
-    const QString title =
-        set.isEmpty() ? m_byField.value(field) : m_byQualifiedField.value(set + u'.' + field);
-    return title.isEmpty() ? QString() : u'[' + title + u']';
+    shown += QStringView(line).mid(copied);
+    return shown;
 }
 
 } // namespace tovren::designer

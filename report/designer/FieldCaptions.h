@@ -19,8 +19,8 @@ public:
     FieldCaptions() = default;
     explicit FieldCaptions(const engine::TqxReport &report);
 
-    /// "[姓名]" for a line that is nothing but a reference to a field with a title; otherwise
-    /// an empty text.
+    /// The line with every reference to a field that has a title shown as the title
+    /// ("毕业证书 [姓名]"); an empty text when it refers to no such field.
     QString captionOf(const QString &line) const;
     bool isEmpty() const { return m_byQualifiedField.isEmpty(); }
 

@@ -75,10 +75,9 @@ TqxDesignerForm::TqxDesignerForm(engine::TqxReport &report, bool wholeReport,
     MarkModified(WholeReport && m_report.Modified);
     m_report.DesignChanged = false;
     model::runState().drawingMode = model::DrawingMode::Designing;
-    const QStringList families = QFontDatabase::families();
-    m_lastFormat.fontName = families.contains(QStringLiteral("Arial")) || families.isEmpty()
-                                ? QStringLiteral("Arial")
-                                : families.constFirst();
+    // New texts are in Arial, which the font rules give a face of the same measure wherever it
+    // is not installed under its own name; the first installed family would be a stranger.
+    m_lastFormat.fontName = QStringLiteral("Arial");
     m_lastFormat.fontSizePoints = 10;
     loadSettings();
     showPage(0);

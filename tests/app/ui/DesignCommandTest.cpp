@@ -330,8 +330,10 @@ TEST_F(DesignCommandTest, TheCanvasShowsFieldsByTheirChineseTitlesAndTheTemplate
         EXPECT_EQ(captions.captionOf(QStringLiteral("[Aqy.\"Name\"]")), QStringLiteral("[姓名]"));
         EXPECT_EQ(captions.captionOf(QStringLiteral("[ aqy . StudID ]")),
                   QStringLiteral("[学生学号]"));
-        EXPECT_TRUE(captions.captionOf(QStringLiteral("[Aqy.\"Name\"] 同学")).isEmpty())
-            << "only a line that is one field";
+        EXPECT_EQ(captions.captionOf(QStringLiteral("[Aqy.\"Name\"] 同学, [Aqy.\"Nope\"]")),
+                  QStringLiteral("[姓名] 同学, [Aqy.\"Nope\"]"))
+            << "fields within a text, and a name without a title as it is";
+        EXPECT_TRUE(captions.captionOf(QStringLiteral("[Date]")).isEmpty());
         withTitles = designer.canvas().grab().toImage();
         designer.action(QStringLiteral("FieldTitles"))->trigger();
         withExpressions = designer.canvas().grab().toImage();
