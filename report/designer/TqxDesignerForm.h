@@ -243,6 +243,7 @@ private:
     void selectRestoredObjects();
     void placeInspectorBesidePage();
     void placeToolWindowsBesidePage();
+    void raiseToolWindows();
     /// Texts that print one field show its title, or their expression.
     void setFieldTitlesShown(bool shown);
     void applyFormattingCommand(int tag, const std::function<bool(const char *)> &down);

@@ -217,6 +217,12 @@ bool TqxDesignerForm::handleDesignerKey(QKeyEvent *key, const QWidget *receiver)
 
 bool TqxDesignerForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A modal window is kept over its own floating windows by some desktops, and a click raises
+    // it: they are brought back over it.
+    if ((watched == this && event->type() == QEvent::WindowActivate) ||
+        (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+         static_cast<QWidget *>(watched)->window() == this))
+        QTimer::singleShot(0, this, &TqxDesignerForm::raiseToolWindows);
     if (event->type() == QEvent::Wheel && watched == m_scrollBox->viewport()) {
         // A notch scrolls the page by a fixed small step, whatever the desktop's setting.
         auto *wheel = static_cast<QWheelEvent *>(event);
@@ -292,12 +298,17 @@ void TqxDesignerForm::showEvent(QShowEvent *event)
     QTimer::singleShot(kWindowSettleMs, this, [this, firstPlacement] {
         if (firstPlacement)
             placeToolWindowsBesidePage();
-        m_inspector->window().raise();
-        if (QWidget *fields = m_fieldList->window())
-            fields->raise();
+        raiseToolWindows();
     });
     // Asked once the window is on screen, so the question stands in front of it.
     QTimer::singleShot(0, this, &TqxDesignerForm::offerRecoveryCopy);
+}
+
+void TqxDesignerForm::raiseToolWindows()
+{
+    m_inspector->window().raise();
+    if (QWidget *fields = m_fieldList->window())
+        fields->raise();
 }
 
 void TqxDesignerForm::placeToolWindowsBesidePage()
