@@ -211,9 +211,11 @@ QWidget *TqxChartForm::sourcePicker(QLineEdit &box, const char *name)
     // Filled when opened, so it lists the objects offered by then.
     connect(menu, &QMenu::aboutToShow, this, [this, menu, &box] {
         menu->clear();
-        for (const auto &[objectName, printed] : std::as_const(m_sourceObjects)) {
-            const QString caption =
-                printed.isEmpty() ? objectName : QStringLiteral("%1  %2").arg(objectName, printed);
+        for (const auto &object : std::as_const(m_sourceObjects)) {
+            const QString objectName = object.first;
+            const QString caption = object.second.isEmpty()
+                                        ? objectName
+                                        : QStringLiteral("%1  %2").arg(objectName, object.second);
             menu->addAction(caption, this, [&box, objectName] { box.setText(objectName); });
         }
         if (menu->isEmpty())
