@@ -14,6 +14,22 @@
 
 namespace tovren::app {
 
+namespace {
+
+/// Reads @p templateBytes back into @p report under the file name it had.
+void putTemplateBack(engine::TqxReport &report, const QByteArray &templateBytes,
+                     const QString &fileName)
+{
+    QBuffer buffer;
+    buffer.setData(templateBytes);
+    buffer.open(QIODevice::ReadOnly);
+    report.ClearReport();
+    report.ReadTemplate(buffer);
+    report.FileName = fileName;
+}
+
+} // namespace
+
 QString TForm1::templateText() const
 {
     return m_templateLabel->text();
@@ -116,12 +132,7 @@ void TForm1::runDesigner(engine::TqxReport &report)
                                             {QStringLiteral("仍使用原来的证书模板"),
                                              QStringLiteral("本次运行中使用 %1").arg(other)});
         if (answer != 1) {
-            QBuffer buffer;
-            buffer.setData(before);
-            buffer.open(QIODevice::ReadOnly);
-            report.ClearReport();
-            report.ReadTemplate(buffer);
-            report.FileName = beforeName;
+            putTemplateBack(report, before, beforeName);
             report.Modified = beforeModified;
             report.DesignChanged = false;
         }
@@ -164,11 +175,7 @@ void TForm1::designTemplateFile(const QString &fileName)
     // designing. Anything worse leaves the certificate as it was, so the next print is not blank.
     if (!loaded || (result != model::TemplateReadResult::Loaded &&
                     result != model::TemplateReadResult::MissingClasses)) {
-        QBuffer buffer;
-        buffer.setData(previous);
-        buffer.open(QIODevice::ReadOnly);
-        report.ReadTemplate(buffer);
-        report.FileName = previousName;
+        putTemplateBack(report, previous, previousName);
         if (!loaded)
             showError(QStringLiteral("无法读取文件 %1。").arg(QDir::toNativeSeparators(fileName)));
         return;

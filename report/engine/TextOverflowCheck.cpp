@@ -233,14 +233,13 @@ private:
         // Lines set lower than the top move with a taller box: those are left as they were.
         if (memo.Alignment & model::TqxMemoView::kVerticalMask)
             return true;
-        return !inkBelow(memo, clipHeight);
+        return !inkBelow(memo, clipHeight, lineStep);
     }
 
     /// Whether @p memo, drawn in a box tall enough for its text, has ink below its own box,
     /// whose last row is @p clipHeight pixels from its top: ink there is lost on paper.
-    static bool inkBelow(model::TqxMemoView &memo, int clipHeight)
+    static bool inkBelow(model::TqxMemoView &memo, int clipHeight, int lineStep)
     {
-        const int lineStep = memo.LineSpacing + model::layoutPixelHeight(memo.Font);
         const int tallHeight = memo.GapY + 2 * lineStep + clipHeight;
         QImage image(memo.Width + 2, tallHeight + 2, QImage::Format_Grayscale8);
         image.fill(Qt::white);

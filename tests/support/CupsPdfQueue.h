@@ -100,7 +100,7 @@ private:
                                               QFileDevice::ExeOther;
         QFile::setPermissions(m_root.path(), open);
         const QDir root(m_root.path());
-        for (const QString folder :
+        for (const QString &folder :
              {QStringLiteral("etc/ppd"), QStringLiteral("spool/tmp"), QStringLiteral("cache"),
               QStringLiteral("state"), QStringLiteral("log"), QStringLiteral("run")}) {
             root.mkpath(folder);
