@@ -12,6 +12,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtDialogProvider.h"
 #include "app/ui/ToolkitTranslations.h"
+#include "report/barcode/BarcodeRegistration.h"
 #include "report/chart/ChartRegistration.h"
 #include "report/platform/DataFolders.h"
 #include "report/platform/SettingsStore.h"
@@ -93,6 +94,7 @@ int runCommand(int argc, char **argv, const QStringList &arguments)
     // The same data folder as the window's, so both keep their logs in one place.
     QApplication::setApplicationName(QString::fromLatin1(tovren::app::kApplicationTitle));
     tovren::chart::registerChartObject();
+    tovren::barcode::registerBarcodeObject();
     QTextStream out(stdout);
     QTextStream err(stderr);
     tovren::cli::CommandIo io{out, err};
@@ -114,6 +116,7 @@ int runWindow(int argc, char **argv, const QStringList &arguments)
         QStringLiteral("tovren"),
         QIcon(platform::DataFolders::shippedPath(QStringLiteral("icons/tovren.svg")))));
     chart::registerChartObject();
+    barcode::registerBarcodeObject();
     app::installToolkitTranslations(application);
     app::QtDialogProvider dialogs;
     application.setDialogs(&dialogs);
