@@ -478,9 +478,13 @@ void TqxMemoView::shrinkToFit(QPainter &painter)
         return;
     // A first guess from how much the value overflows: widths grow with the size, and wrapped
     // text's height with its square. The walk from it takes a step or two.
-    const double ratio = flag(kWordWrapFlag)
-                             ? std::sqrt(std::min(atDesign.heightRatio, 1.0))
-                             : std::min({atDesign.widthRatio, atDesign.heightRatio, 1.0});
+    // A box under a pixel high (or a damaged size) gives no usable ratio: start from the minimum.
+    const double heightRatio =
+        std::isfinite(atDesign.heightRatio) ? std::clamp(atDesign.heightRatio, 0.0, 1.0) : 0.0;
+    const double widthRatio =
+        std::isfinite(atDesign.widthRatio) ? std::clamp(atDesign.widthRatio, 0.0, 1.0) : 0.0;
+    const double ratio =
+        flag(kWordWrapFlag) ? std::sqrt(heightRatio) : std::min(widthRatio, heightRatio);
     const auto fitsAt = [&](int halfPoints) {
         Font.setPointSizeF(halfPoints / 2.0);
         return fitAtCurrentSize(painter).fits;

@@ -237,6 +237,9 @@ TEST(TextOverflowCheck, ShrinkToFitDrawsTheLargestHalfPointThatFitsAndIsCutOnlyB
     EXPECT_LT(wrapped, 14);
     EXPECT_GT(wrapped, shrunkPoints(address, 200, kLineBoxPx, false))
         << "two lines hold more than one at the same size";
+    // A box with no height (a damaged or squashed template) holds nothing: the minimum is drawn.
+    for (const bool wrap : {false, true})
+        EXPECT_EQ(shrunkPoints(address, 200, 0, wrap), 6) << "wrap " << wrap;
 
     // The check counts a shrinking value as cut only when even the minimum does not fit it.
     const QString shorter = QStringLiteral("湖北省武汉市武昌区中山路三百七十八号");
