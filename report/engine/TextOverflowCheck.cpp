@@ -62,6 +62,8 @@ private:
     struct Seen
     {
         std::optional<TextOverflow::Cut> cut; ///< how a text of fixed size is cut
+        QString reason;                       ///< why a picture or code cannot print
+        QString value;                        ///< ... and what it was to show
         bool widened = false; ///< a text taking the width of its value grew out of its box
         QRect box;            ///< where the template put a widened text, design pixels ...
         int textLeft = 0;     ///< ... where its value begins ...
@@ -72,8 +74,9 @@ private:
 
     void inspect(PreparedRecord &record)
     {
-        // Only texts are cut; an add-in may be one.
-        if (record.kind() != model::okText && record.kind() != model::okAddIn)
+        // Only texts are cut; an add-in may be one. Pictures and add-ins may not print at all.
+        if (record.kind() != model::okText && record.kind() != model::okAddIn &&
+            record.kind() != model::okPicture)
             return;
         const QByteArrayView bytes = record.bytes();
         auto known = m_seen.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
@@ -82,9 +85,17 @@ private:
                 m_seen.clear();
             known = m_seen.insert(bytes.toByteArray(), examine(record.object()));
         }
-        if (known->cut) {
+        if (!known->reason.isEmpty()) {
+            m_found.push_back({m_pageNumber,
+                               record.object().Name,
+                               known->value,
+                               TextOverflow::Cut::Unprintable,
+                               {},
+                               {},
+                               known->reason});
+        } else if (known->cut) {
             const auto &memo = static_cast<const model::TqxMemoView &>(record.object());
-            m_found.push_back({m_pageNumber, memo.Name, joinedText(memo), *known->cut, {}, {}});
+            m_found.push_back({m_pageNumber, memo.Name, joinedText(memo), *known->cut, {}, {}, {}});
         }
         if (known->widened)
             m_widened.push_back(*known);
@@ -93,6 +104,13 @@ private:
     static Seen examine(model::TqxView &view)
     {
         Seen seen;
+        if (view.Visible) {
+            seen.reason = view.unprintableReason();
+            if (!seen.reason.isEmpty()) {
+                seen.value = view.unprintableValue();
+                return seen;
+            }
+        }
         auto *memo = dynamic_cast<model::TqxMemoView *>(&view);
         if (!memo || !memo->Visible || memo->turned() || memo->Memo.isEmpty())
             return seen;
@@ -325,6 +343,8 @@ QString cutText(TextOverflow::Cut cut)
         return QStringLiteral("伸长后超出了打印机能印到的范围, 印出来会被截断");
     case TextOverflow::Cut::PastSheet:
         return QStringLiteral("伸长后超出了纸张的边缘, 印出来会被截断");
+    case TextOverflow::Cut::Unprintable:
+        break;
     }
     return QStringLiteral("超出了框的宽度, 印出来会被截断");
 }
@@ -354,7 +374,9 @@ QStringList describeTextOverflows(const std::vector<TextOverflow> &overflows)
 {
     QStringList lines;
     for (const TextOverflow &overflow : overflows) {
-        const QString what = cutText(overflow.cut);
+        const QString what = overflow.cut == TextOverflow::Cut::Unprintable
+                                 ? QStringLiteral("%1, 印不出来").arg(overflow.reason)
+                                 : cutText(overflow.cut);
         const QString where =
             overflow.record.isEmpty()
                 ? QStringLiteral("第 %1 页 %2").arg(overflow.pageNumber).arg(overflow.objectName)

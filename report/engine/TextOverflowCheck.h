@@ -17,6 +17,7 @@ struct TextOverflow
         PastNeighbour, ///< a text that widens with its value grew over the next object on its line
         PastPrintable, ///< ... grew past the area the printer can print
         PastSheet,     ///< ... grew past the edge of the sheet
+        Unprintable,   ///< a picture or code that cannot print what it stands for (see reason)
     };
     int pageNumber = 0; ///< counted from 1
     QString objectName;
@@ -26,6 +27,8 @@ struct TextOverflow
     /// how records map to pages ("第 3 条记录 200400003 曾华", "市县"); empty when unknown.
     QString record;
     QString field;
+    /// Why an unprintable object fails, as the object words it ("照片文件不存在").
+    QString reason;
 };
 
 /// Finds every text on @p pages whose value would not print whole where it was designed: lines
@@ -33,8 +36,10 @@ struct TextOverflow
 /// the box; for a text that takes the width of its value, a value grown over the next object on
 /// its line, past the printable area of the page's printer or past the sheet.
 ///
-/// Turned texts are not checked; a single line in a box a little lower than its font is not
-/// reported, as it prints whole. Checks the pages as they print; the pages are unchanged.
+/// Pictures and add-ins that name a reason they cannot print (a missing photo, content no barcode
+/// can hold) are listed as Cut::Unprintable. Turned texts are not checked; a single line in a box a
+/// little lower than its font is not reported, as it prints whole. Checks the pages as they print;
+/// the pages are unchanged.
 std::vector<TextOverflow> findTextOverflows(TqxEMFPages &pages);
 
 /// One line per overflow in Chinese, such as

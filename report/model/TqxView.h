@@ -105,6 +105,13 @@ public:
     /// The class name by which add-in kinds are registered and stored.
     virtual QString className() const = 0;
 
+    /// Why this object, as printed on a prepared page, would not print what it stands for (a
+    /// photo that cannot be read, content a barcode cannot hold), in Chinese for the list shown
+    /// before printing; empty when it prints whole. Text objects are judged by the cut-off check.
+    virtual QString unprintableReason() { return {}; }
+    /// The value the list names beside the reason (a photo's file, a code's content).
+    virtual QString unprintableValue() { return {}; }
+
     /// Applies BandAlign on RunState's current page and makes this the current object; every
     /// Draw() starts with it.
     void AlignInBand();
