@@ -11,7 +11,7 @@ packages=(
   libharfbuzz-dev zlib1g-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation fonts-arphic-gbsn00lp fonts-noto-cjk fonts-hanazono fonts-urw-base35
-  poppler-utils cups cups-client printer-driver-cups-pdf
+  poppler-utils cups cups-client printer-driver-cups-pdf libzint-dev zbar-tools
   dpkg-dev desktop-file-utils shared-mime-info
   postgresql clang
 )
