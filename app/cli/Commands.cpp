@@ -5,11 +5,11 @@ namespace tovren::cli {
 const std::vector<Command> &allCommands()
 {
     static const std::vector<Command> commands{
-        buildCommand(),        calibrateCommand(),       demoDataCommand(),
-        evalCommand(),         exportCommand(),          importCommand(),
-        migrateCommand(),      printCommand(),           scriptCommand(),
-        templateInfoCommand(), templateRestoreCommand(), templateSaveCommand(),
-        templateXmlCommand(),
+        buildCommand(),        calibrateCommand(),    demoDataCommand(),
+        evalCommand(),         exportCommand(),       importCommand(),
+        migrateCommand(),      photosCommand(),       printCommand(),
+        scriptCommand(),       templateInfoCommand(), templateRestoreCommand(),
+        templateSaveCommand(), templateXmlCommand(),
     };
     return commands;
 }

@@ -12,6 +12,7 @@ Command evalCommand();
 Command exportCommand();
 Command importCommand();
 Command migrateCommand();
+Command photosCommand();
 Command printCommand();
 Command scriptCommand();
 Command templateInfoCommand();

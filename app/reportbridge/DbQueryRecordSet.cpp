@@ -4,6 +4,8 @@
 #include "app/db/DbQuery.h"
 #include "app/db/InfoTable.h"
 #include "app/reportbridge/FieldValueConversion.h"
+#include "app/reportbridge/PhotoLookup.h"
+#include "report/platform/TextCodec.h"
 
 namespace tovren::app {
 
@@ -11,7 +13,47 @@ DbQueryRecordSet::DbQueryRecordSet(db::TDbQuery &query, const QString &name,
                                    engine::TqxComponent *owner)
     : engine::TqxRecordSet(name, owner)
     , m_query(&query)
-{}
+{
+    // Reopened or refreshed, the query may stand on another store or after a photo import.
+    connect(&query, &db::TDbQuery::resultReset, this, [this] { forgetPhotos(); });
+}
+
+DbQueryRecordSet::~DbQueryRecordSet() = default;
+
+void DbQueryRecordSet::forgetPhotos()
+{
+    m_photos.reset();
+    m_currentPhoto.reset();
+}
+
+int DbQueryRecordSet::photoIndex() const
+{
+    if (!m_query || !m_query->isActive() || m_query->fieldIndex(kPhotoField) >= 0)
+        return -1;
+    return m_query->fieldCount();
+}
+
+QString DbQueryRecordSet::currentText(const QString &field) const
+{
+    const db::TDbField *found = query().findField(field);
+    return found && !found->isNull() ? found->asString() : QString();
+}
+
+const std::optional<QByteArray> &DbQueryRecordSet::currentPhoto() const
+{
+    const qsizetype row = query().recNo();
+    const QString student = row >= 0 ? currentText(QStringLiteral("StudID")) : QString();
+    const QString card = row >= 0 ? currentText(QStringLiteral("CardID")) : QString();
+    if (m_currentPhoto && m_currentPhoto->row == row && m_currentPhoto->studentNumber == student &&
+        m_currentPhoto->cardNumber == card)
+        return m_currentPhoto->photo;
+    if (!m_photos)
+        m_photos = std::make_unique<PhotoLookup>(query().connection());
+    std::optional<QByteArray> photo =
+        row >= 0 ? m_photos->find(student, card) : std::optional<QByteArray>();
+    m_currentPhoto = CurrentPhoto{row, student, card, std::move(photo)};
+    return m_currentPhoto->photo;
+}
 
 db::TDbQuery &DbQueryRecordSet::query() const
 {
@@ -22,11 +64,13 @@ db::TDbQuery &DbQueryRecordSet::query() const
 
 void DbQueryRecordSet::open()
 {
+    forgetPhotos();
     query().open();
 }
 
 void DbQueryRecordSet::close()
 {
+    forgetPhotos();
     if (m_query)
         m_query->close();
 }
@@ -38,6 +82,8 @@ bool DbQueryRecordSet::isActive() const
 
 void DbQueryRecordSet::first()
 {
+    // Every walk starts here: photos stored since the last one are seen.
+    forgetPhotos();
     query().first();
 }
 
@@ -73,6 +119,7 @@ DbQueryRecordSet::Bookmark DbQueryRecordSet::bookmark() const
 
 void DbQueryRecordSet::gotoBookmark(Bookmark mark)
 {
+    forgetPhotos();
     query().gotoBookmark(mark);
 }
 
@@ -84,11 +131,18 @@ void DbQueryRecordSet::freeBookmark(Bookmark mark)
 
 QStringList DbQueryRecordSet::fieldNames() const
 {
-    return m_query ? m_query->fieldNames() : QStringList();
+    if (!m_query)
+        return {};
+    QStringList names = m_query->fieldNames();
+    if (photoIndex() >= 0)
+        names << kPhotoField.toString();
+    return names;
 }
 
 QString DbQueryRecordSet::fieldTitle(int index) const
 {
+    if (index >= 0 && index == photoIndex())
+        return QStringLiteral("照片");
     if (!m_query || index < 0 || index >= m_query->fieldNames().size())
         return {};
     const QString name = m_query->fieldNames().at(index);
@@ -102,32 +156,49 @@ QString DbQueryRecordSet::fieldTitle(int index) const
 
 int DbQueryRecordSet::fieldIndex(QStringView name) const
 {
-    return m_query ? m_query->fieldIndex(name) : -1;
+    if (!m_query)
+        return -1;
+    const int index = m_query->fieldIndex(name);
+    if (index < 0 && name.compare(kPhotoField, Qt::CaseInsensitive) == 0)
+        return photoIndex();
+    return index;
 }
 
 engine::TqxFieldType DbQueryRecordSet::fieldType(int index) const
 {
+    if (index >= 0 && index == photoIndex())
+        return engine::TqxFieldType::Blob;
     return toReportFieldType(query().field(index).dataType());
 }
 
 bool DbQueryRecordSet::fieldIsNull(int index) const
 {
+    if (index >= 0 && index == photoIndex())
+        return !currentPhoto();
     return query().field(index).isNull();
 }
 
 script::Variant DbQueryRecordSet::fieldValue(int index) const
 {
+    if (index >= 0 && index == photoIndex()) {
+        const std::optional<QByteArray> &photo = currentPhoto();
+        return photo ? script::Variant(platform::decode8Bit(*photo)) : script::Variant::null();
+    }
     const db::TDbField &field = query().field(index);
     return toReportValue(field.value(), field.dataType());
 }
 
 QString DbQueryRecordSet::fieldDisplayText(int index) const
 {
+    if (index >= 0 && index == photoIndex())
+        return currentPhoto() ? QStringLiteral("(BLOB)") : QString();
     return query().field(index).displayText();
 }
 
 QByteArray DbQueryRecordSet::fieldBytes(int index) const
 {
+    if (index >= 0 && index == photoIndex())
+        return currentPhoto().value_or(QByteArray());
     return query().field(index).asBytes();
 }
 
