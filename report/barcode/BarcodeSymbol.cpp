@@ -77,7 +77,7 @@ QString kindWithLevel(const BarcodeSettings &settings)
 
 QString tooLong(const BarcodeSettings &settings, qsizetype bytes)
 {
-    return QStringLiteral("内容太长, %1最多能放 %2 字节, 这里有 %3 字节")
+    return QStringLiteral("内容太长, %1 最多能放 %2 字节, 这里有 %3 字节")
         .arg(kindWithLevel(settings))
         .arg(byteCapacity(settings))
         .arg(bytes);

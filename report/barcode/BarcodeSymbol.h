@@ -43,6 +43,8 @@ public:
                                 double barHeight = 50);
 
     bool isValid() const { return m_error.isEmpty(); }
+    /// A code of bars in one row (Code 128, EAN-13, Code 39), whose height is free.
+    bool isLinear() const { return m_linear; }
     /// Why the content makes no code, in Chinese; empty when it does.
     QString error() const { return m_error; }
     const BarcodeShapes &shapes() const { return m_shapes; }

@@ -18,6 +18,9 @@ struct PictureEdit;
 namespace tovren::chart {
 class TqxChartView;
 }
+namespace tovren::barcode {
+class TqxBarcodeView;
+}
 namespace tovren::engine {
 class DataSourceListing;
 class TqxDataDictionary;
@@ -99,6 +102,15 @@ public:
     };
     /// The text editor on @p view's text and script; true when confirmed and written back.
     virtual bool editText(model::TqxView &view, const TextEditing &editing) = 0;
+    /// The barcode editor on @p code, offering the editing's field and expression pickers; on OK
+    /// the editing's undo step is prepared and every choice written back. True when it was.
+    /// Dialogs without a barcode editor leave codes to the inspector.
+    virtual bool editBarcode(barcode::TqxBarcodeView &code, const TextEditing &editing)
+    {
+        Q_UNUSED(code);
+        Q_UNUSED(editing);
+        return false;
+    }
     /// The expression builder starting on @p text; its text, or nothing when cancelled.
     virtual std::optional<QString> buildExpression(engine::TqxReport &report,
                                                    const QString &text) = 0;

@@ -187,6 +187,7 @@ std::function<void()> DesignerInspector::editorFor(const QString &property, mode
     }
     // The text, picture, data source and script editors are the object's own editor.
     if (view && (isNamed(property, "Memo") || isNamed(property, "Picture") ||
+                 isNamed(property, "Barcode") ||
                  isNamed(property, "DataSource") || isNamed(property, "OnBeforePrint")))
         return [this] { m_form.editSelection(); };
     return {};

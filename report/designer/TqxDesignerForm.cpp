@@ -1,5 +1,6 @@
 #include "report/designer/TqxDesignerForm.h"
 
+#include "report/barcode/TqxBarcodeView.h"
 #include "report/chart/TqxChartView.h"
 #include "report/designer/DesignerActions.h"
 #include "report/designer/DesignerDialogs.h"
@@ -271,6 +272,10 @@ void TqxDesignerForm::openObjectEditor(model::TqxView &view, bool textEditor)
         editChart(*chart);
         return;
     }
+    if (auto *code = dynamic_cast<barcode::TqxBarcodeView *>(&view)) {
+        editBarcode(*code);
+        return;
+    }
     if (textEditor || view.ObjectKind == model::okText) {
         editObjectText(view);
         return;
@@ -295,6 +300,18 @@ bool TqxDesignerForm::editInsertedObject(model::TqxView &view)
 void TqxDesignerForm::editChart(chart::TqxChartView &chart)
 {
     if (!m_services.designerDialogs->editChart(chart, [this] { PrepareUndoStep(); }))
+        return;
+    MarkModified(true);
+    RefreshAfterChange();
+}
+
+void TqxDesignerForm::editBarcode(barcode::TqxBarcodeView &code)
+{
+    DesignerDialogs::TextEditing editing;
+    editing.pickExpression = [this] { return PickExpression({}); };
+    editing.pickDatabaseField = [this] { return PickDatabaseField({}); };
+    editing.prepareUndoStep = [this] { PrepareUndoStep(); };
+    if (!m_services.designerDialogs->editBarcode(code, editing))
         return;
     MarkModified(true);
     RefreshAfterChange();

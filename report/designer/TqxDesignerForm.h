@@ -21,6 +21,9 @@ class QToolBar;
 namespace tovren::chart {
 class TqxChartView;
 }
+namespace tovren::barcode {
+class TqxBarcodeView;
+}
 namespace tovren::engine {
 class TqxReport;
 }
@@ -179,6 +182,7 @@ public:
     /// to every selected text object.
     void openFontDialog();
     void editChart(chart::TqxChartView &chart);
+    void editBarcode(barcode::TqxBarcodeView &code);
     void setUnits(DesignUnit units);
     void setGridShown(bool shown);
     void setGridAligned(bool aligned);

@@ -4,6 +4,7 @@
 #include "report/designer/DesignerSettings.h"
 #include "report/designer/TqxReportDesigner.h"
 #include "report/dialogs/BandSourceChoice.h"
+#include "report/dialogs/BarcodeEditor.h"
 #include "report/dialogs/ChartEditor.h"
 #include "report/dialogs/CrossBandSources.h"
 #include "report/dialogs/DesignerOptionValues.h"
@@ -196,6 +197,15 @@ bool WidgetDesignerDialogs::editChart(chart::TqxChartView &chart,
                                       const std::function<void()> &beforeChange)
 {
     return dialogs::editChartObject(chart, m_dialogs, beforeChange, owner());
+}
+
+bool WidgetDesignerDialogs::editBarcode(barcode::TqxBarcodeView &code,
+                                        const TextEditing &editing)
+{
+    dialogs::BarcodeEditorServices services;
+    services.pickDatabaseField = editing.pickDatabaseField;
+    services.pickExpression = editing.pickExpression;
+    return dialogs::editBarcodeObject(code, m_dialogs, services, editing.prepareUndoStep, owner());
 }
 
 bool WidgetDesignerDialogs::editText(model::TqxView &view, const TextEditing &editing)

@@ -50,6 +50,7 @@ public:
     chooseFieldsToInsert(const engine::DataSourceListing &listing) override;
     bool editChart(chart::TqxChartView &chart, const std::function<void()> &beforeChange) override;
     bool editText(model::TqxView &view, const TextEditing &editing) override;
+    bool editBarcode(barcode::TqxBarcodeView &code, const TextEditing &editing) override;
     std::optional<QString> buildExpression(engine::TqxReport &report, const QString &text) override;
     std::optional<QString> chooseDataField(engine::TqxReport &report) override;
     bool editDictionary(engine::TqxReport &report) override;

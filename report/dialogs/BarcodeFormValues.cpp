@@ -1,0 +1,78 @@
+#include "report/dialogs/BarcodeFormValues.h"
+
+#include "report/barcode/TqxBarcodeView.h"
+#include "report/model/ListMethods.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace tovren::dialogs {
+
+namespace {
+
+bool holdsExpressions(const QString &content)
+{
+    return content.contains(u'[');
+}
+
+} // namespace
+
+BarcodeFormValues BarcodeFormValues::fromBarcode(const barcode::TqxBarcodeView &code)
+{
+    BarcodeFormValues values;
+    values.settings = code.Settings;
+    values.settings.clamp();
+    values.content = code.content();
+    values.moduleWidthText = QString::number(values.settings.moduleMm());
+    return values;
+}
+
+std::optional<qint32> BarcodeFormValues::moduleMicrons() const
+{
+    QString text = moduleWidthText.trimmed();
+    text.replace(u'，', u'.').replace(u',', u'.').replace(u'。', u'.');
+    bool ok = false;
+    const double mm = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(mm))
+        return std::nullopt;
+    const qint32 microns = qint32(std::lround(mm * 1000));
+    if (microns < barcode::BarcodeSettings::kMinModuleMicrons ||
+        microns > barcode::BarcodeSettings::kMaxModuleMicrons)
+        return std::nullopt;
+    return microns;
+}
+
+barcode::BarcodeSymbol BarcodeFormValues::sample() const
+{
+    const barcode::BarcodeSymbol own = barcode::BarcodeSymbol::encode(content, settings);
+    if (own.isValid() || !holdsExpressions(content))
+        return own;
+    return barcode::BarcodeSymbol::encode(barcode::sampleContent(settings.symbology), settings);
+}
+
+QString BarcodeFormValues::sampleNote() const
+{
+    const barcode::BarcodeSymbol own = barcode::BarcodeSymbol::encode(content, settings);
+    if (holdsExpressions(content))
+        return QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里显示的是示例");
+    return own.isValid() ? QString() : own.error();
+}
+
+bool BarcodeFormValues::applyTo(barcode::TqxBarcodeView &code) const
+{
+    barcode::BarcodeSettings chosen = settings;
+    if (chosen.sizeMode == barcode::SizeMode::ModuleWidth) {
+        const std::optional<qint32> microns = moduleMicrons();
+        if (!microns)
+            return false;
+        chosen.moduleMicrons = *microns;
+    } else if (const std::optional<qint32> microns = moduleMicrons()) {
+        chosen.moduleMicrons = *microns;
+    }
+    chosen.clamp();
+    code.Settings = chosen;
+    code.Memo = model::splitLines(content);
+    return true;
+}
+
+} // namespace tovren::dialogs
