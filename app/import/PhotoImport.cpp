@@ -152,6 +152,8 @@ void PhotoImport::decode(const std::vector<Candidate *> &candidates) const
 
 void PhotoImport::store(std::vector<Candidate> &candidates, PhotoImportSummary &summary)
 {
+    // Declared first so that a failed import rolls back before the statement is let go.
+    QSqlQuery insert(m_connection.database());
     // The write lock from the start: a photo another desk stores meanwhile is seen here.
     db::WriteTransaction transaction(m_connection);
     db::PhotoTable::create(m_connection);
@@ -164,7 +166,6 @@ void PhotoImport::store(std::vector<Candidate> &candidates, PhotoImportSummary &
     }
     decode(late);
 
-    QSqlQuery insert(m_connection.database());
     insert.prepare(QStringLiteral("INSERT INTO %1 (key_kind, key_value, image, width, height, "
                                   "stored_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (key_kind, "
                                   "key_value) DO UPDATE SET image = excluded.image, width = "
