@@ -22,16 +22,19 @@
 #include "report/preview/PreviewWindowHost.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 // The window's commands live beside this file, one file to a kind of work: MainWindowLayout.cpp
 // builds the widgets, MainWindowRecords.cpp follows and settles the grid's record,
-// MainWindowStore.cpp has the store, SQL and import commands, MainWindowPrinting.cpp the print
-// run and MainWindowDesign.cpp the designer and the certificate template's status.
+// MainWindowStore.cpp has the store, SQL and import commands, MainWindowPhotos.cpp the photo
+// import, MainWindowPrinting.cpp the print run and MainWindowDesign.cpp the designer and the
+// certificate template's status.
 
 namespace tovren::app {
 
@@ -67,7 +70,8 @@ TForm1::TForm1(db::TDbConnection &connection, platform::DialogProvider &dialogs,
     layout->addWidget(createGrid(), 1);
     layout->addWidget(createBottomBar());
     layout->addWidget(createStatusBar());
-    setMinimumSize(700, 360);
+    // Narrower, the panel's last button would be cut off.
+    setMinimumSize(std::max(700, PhotoButton->geometry().right() + 8), 360);
     connectRecordSignals();
 
     FormCreate();

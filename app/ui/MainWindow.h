@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/PhotoTable.h"
 #include "app/ui/RangeStep.h"
 #include "app/ui/RecordConflictDialog.h"
 #include "report/engine/ComponentLookup.h"
@@ -99,6 +100,11 @@ public:
     void Button6Click();
     /// Imports @p fileName as Button6Click does after its file dialog.
     void importWorkbook(const QString &fileName);
+    /// "导入照片...": asks for a folder of photos and how they are named, then imports them.
+    void importPhotos();
+    /// Stores the photos of @p folder as importPhotos does after its dialog, with the window
+    /// busy meanwhile, and shows what became of each file. The grid is left as it is.
+    void importPhotoFolder(const QString &folder, db::PhotoTable::Key key, bool replace);
     void Button2Click();
     void Button3Click();
     /// Applies the range step, builds the certificate report under the progress window and
@@ -161,6 +167,7 @@ public:
     QPushButton *Button4 = nullptr;
     QPushButton *Button5 = nullptr;
     QPushButton *Button6 = nullptr;
+    QPushButton *PhotoButton = nullptr;
     QCheckBox *CheckBox2 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
@@ -255,6 +262,8 @@ private:
     qsizetype m_syncedCount = -1;
     bool m_shownOnce = false;
     bool m_importing = false;
+    /// Where the last photos came from, for the next import's dialog.
+    QString m_photoFolder;
     /// The status line's note about a record whose save conflict was put off.
     QString m_unsavedNotice;
 };

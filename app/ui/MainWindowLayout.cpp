@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <algorithm>
 #include <climits>
 
 namespace tovren::app {
@@ -70,6 +71,10 @@ QWidget *TForm1::createPanel()
         place(new QPushButton(QStringLiteral("从Excel模板导入数据"), panel), 448, 48, 120, 25);
     Button6->setObjectName(QStringLiteral("Button6"));
     Button5->setToolTip(QStringLiteral("在设计器中修改证书模板, 例如让字段对准预印的表格"));
+    PhotoButton = new QPushButton(QStringLiteral("导入照片..."), panel);
+    PhotoButton->setObjectName(QStringLiteral("PhotoButton"));
+    PhotoButton->setToolTip(QStringLiteral("把以学号或身份证号命名的照片文件存入数据库"));
+    place(PhotoButton, 698, 48, std::max(90, PhotoButton->sizeHint().width()), 25);
 
     StoreButton = place(new QPushButton(QStringLiteral("选择数据库"), panel), 588, 48, 100, 25);
     StoreButton->setObjectName(QStringLiteral("StoreButton"));
@@ -98,6 +103,7 @@ QWidget *TForm1::createPanel()
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(PhotoButton, &QPushButton::clicked, this, &TForm1::importPhotos);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     return panel;
