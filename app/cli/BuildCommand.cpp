@@ -26,6 +26,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tovren::cli {
 
@@ -161,6 +162,12 @@ int runBuild(const QStringList &words, CommandIo &io)
         loadBuiltInTemplate(report);
     }
 
+    // Photos named per record lie beside an SQLite store; for a server store, beside the
+    // template file, else in the working folder.
+    if (const db::ConnectionSpec store = existingStore(arguments.value(QStringLiteral("database")));
+        store.kind() == db::ConnectionSpec::Kind::Sqlite)
+        report.PictureFolder = QFileInfo(store.sqlitePath()).absolutePath();
+
     // The record-count box of the main window: 0 prints every record.
     engine::TqxDBDataSet &source = components.reportDataSet();
     source.setRangeBegin(engine::rbFirst);
@@ -257,7 +264,7 @@ Command buildCommand()
             "  --template FILE  模板文件; 缺省为程序内置的毕业证书模板\n"
             "  --password 密码  受密码保护的模板的密码\n"
             "  --strict         有内容印不完整 (超出框的高度或宽度, 伸长后压住旁边的内容、\n"
-            "                   超出可印范围或纸张) 时不写文件, 返回非零;\n"
+            "                   超出可印范围或纸张, 照片缺失或读不出来) 时不写文件, 返回非零;\n"
             "                   缺省只为每处给出一行警告\n"
             "  --ignore-missing 模板中有程序没有的组件 (如别的程序的插件对象) 时, 列出它们后略去\n"
             "                   这些对象照常生成; 缺省为不生成并返回非零\n"

@@ -65,8 +65,15 @@ void TForm1::setPreviewOpener(PreviewOpener opener)
 
 engine::TqxReport &TForm1::certificateReport()
 {
-    if (m_report)
+    // Photos named per record lie beside the store the clerk has open now.
+    const db::ConnectionSpec store = m_connection.spec();
+    const QString pictureFolder = store.kind() == db::ConnectionSpec::Kind::Sqlite
+                                      ? QFileInfo(store.sqlitePath()).absolutePath()
+                                      : QString();
+    if (m_report) {
+        m_report->PictureFolder = pictureFolder;
         return *m_report;
+    }
     m_platformPrinter = std::make_unique<output::QtPlatformPrinter>();
     m_printer = std::make_unique<output::TqxPrinter>();
     m_printer->initialize(m_platformPrinter.get());
@@ -130,6 +137,7 @@ engine::TqxReport &TForm1::certificateReport()
         showStatus(
             QStringLiteral("保存的证书模板 %1 无法读入, 使用内置的证书模板").arg(saved.path()));
     updateTemplateName();
+    m_report->PictureFolder = pictureFolder;
     return *m_report;
 }
 

@@ -187,6 +187,7 @@ void addPictureItems(std::vector<ObjectMenuItem> &items, const CanvasSelection &
         flagToggle(selection, owner, 55198, TqxPictureView::kKeepAspectFlag);
     keepAspect.enabled = owner.stretched();
     items.push_back(keepAspect);
+    items.push_back(flagToggle(selection, owner, 55444, TqxPictureView::kCropFlag));
 }
 
 } // namespace

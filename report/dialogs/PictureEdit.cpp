@@ -22,6 +22,8 @@ PictureEdit PictureEdit::of(const model::TqxPictureView &view)
     edit.stretched = view.Flags & kStretchedFlag;
     edit.center = view.Flags & model::TqxPictureView::kCenterFlag;
     edit.keepAspect = view.Flags & model::TqxPictureView::kKeepAspectFlag;
+    edit.crop = view.Flags & model::TqxPictureView::kCropFlag;
+    edit.photoFile = view.photoFileName();
     return edit;
 }
 
@@ -30,7 +32,9 @@ void PictureEdit::applyTo(model::TqxPictureView &view) const
     view.Picture = picture;
     quint16 flags = withFlag(view.Flags, kStretchedFlag, stretched);
     flags = withFlag(flags, model::TqxPictureView::kCenterFlag, center);
-    view.Flags = withFlag(flags, model::TqxPictureView::kKeepAspectFlag, keepAspect);
+    flags = withFlag(flags, model::TqxPictureView::kKeepAspectFlag, keepAspect);
+    view.Flags = withFlag(flags, model::TqxPictureView::kCropFlag, crop);
+    view.setPhotoFileName(photoFile.trimmed());
 }
 
 } // namespace tovren::dialogs

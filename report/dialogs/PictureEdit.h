@@ -2,6 +2,8 @@
 
 #include "report/model/PictureGraphic.h"
 
+#include <QString>
+
 namespace tovren::model {
 class TqxPictureView;
 }
@@ -15,6 +17,9 @@ struct PictureEdit
     bool stretched = false;
     bool center = false;
     bool keepAspect = false;
+    bool crop = false;
+    /// The per-record photo file name with its brackets; empty for none.
+    QString photoFile;
 
     static PictureEdit of(const model::TqxPictureView &view);
     void applyTo(model::TqxPictureView &view) const;

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,6 +75,8 @@ TqxGEditorForm::TqxGEditorForm(const PictureEdit &edit, platform::DialogProvider
     , m_stretched(named<QCheckBox>("StretchCB", QStringLiteral("拉伸(&S)")))
     , m_center(named<QCheckBox>("CenterCB", QStringLiteral("居中(&E)")))
     , m_keepAspect(named<QCheckBox>("AspectCB", QStringLiteral("保持纵横比(&K)")))
+    , m_crop(named<QCheckBox>("CropCB", QStringLiteral("居中裁切(&C)")))
+    , m_photoFile(named<QLineEdit>("PhotoFileE", QString()))
 {
     setWindowTitle(platform::LoadLibraryString(53460));
     auto *box = new QScrollArea;
@@ -87,6 +91,10 @@ TqxGEditorForm::TqxGEditorForm(const PictureEdit &edit, platform::DialogProvider
     m_stretched->setChecked(m_edit.stretched);
     m_center->setChecked(m_edit.center);
     m_keepAspect->setChecked(m_edit.keepAspect);
+    m_crop->setChecked(m_edit.crop);
+    m_crop->setToolTip(QStringLiteral("填满框, 多出的部分从两边等量裁去 (证件照)"));
+    m_photoFile->setText(m_edit.photoFile);
+    m_photoFile->setPlaceholderText(QStringLiteral("照片/[Aqy.\"StudID\"].jpg"));
     // Keeping the proportions matters only while the picture is stretched.
     m_keepAspect->setEnabled(m_edit.stretched);
     connect(m_stretched, &QCheckBox::toggled, m_keepAspect, &QWidget::setEnabled);
@@ -98,12 +106,24 @@ TqxGEditorForm::TqxGEditorForm(const PictureEdit &edit, platform::DialogProvider
     side->addWidget(m_stretched);
     side->addWidget(m_center);
     side->addWidget(m_keepAspect);
+    side->addWidget(m_crop);
     side->addStretch(1);
     auto *columns = new QHBoxLayout;
     columns->addWidget(box, 1);
     columns->addLayout(side);
+    auto *photoLabel =
+        buddyLabel(QStringLiteral("按记录取照片文件(&F):"), m_photoFile, "PhotoFileL");
+    auto *photoHint = new QLabel(QStringLiteral(
+        "方括号中的表达式按每条记录求值, 如 照片/[Aqy.\"StudID\"].jpg; 相对路径从数据库所在的"
+        "文件夹算起, 不能用 .. 跳出该文件夹。文件读不出来时用数据字段中的照片, 上面的图片"
+        "只在设计时显示。支持 JPEG、PNG、BMP。"));
+    photoHint->setWordWrap(true);
+    photoHint->setEnabled(false);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
+    layout->addWidget(photoLabel);
+    layout->addWidget(m_photoFile);
+    layout->addWidget(photoHint);
     addOkCancelButtons(*this, *layout);
     fixDialogSize(*this);
     showPicture();
@@ -117,6 +137,8 @@ PictureEdit TqxGEditorForm::edit() const
     chosen.stretched = m_stretched->isChecked();
     chosen.center = m_center->isChecked();
     chosen.keepAspect = m_keepAspect->isChecked();
+    chosen.crop = m_crop->isChecked();
+    chosen.photoFile = m_photoFile->text().trimmed();
     return chosen;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLineEdit;
 
 namespace tovren::platform {
 class DialogProvider;
@@ -46,6 +47,8 @@ private:
     QCheckBox *m_stretched;
     QCheckBox *m_center;
     QCheckBox *m_keepAspect;
+    QCheckBox *m_crop;
+    QLineEdit *m_photoFile;
 };
 
 } // namespace tovren::dialogs

@@ -25,7 +25,10 @@ std::optional<QString> LargeObjectBindings::boundName(const model::TqxView &view
     const auto *memo = dynamic_cast<const model::TqxMemoView *>(&view);
     if (memo && memo->flag(model::TqxMemoView::kTextOnlyFlag))
         return std::nullopt;
-    const QString text = view.Memo.join(QStringLiteral("\r\n"));
+    // A picture's second line names its per-record photo file; the field is the first.
+    const QString text = view.ObjectKind == model::okPicture
+                             ? view.Memo.value(0)
+                             : view.Memo.join(QStringLiteral("\r\n"));
     if (text.size() <= 2 || !text.startsWith(u'['))
         return std::nullopt;
     const qsizetype close = text.lastIndexOf(u']');

@@ -2,8 +2,9 @@
 
 #include "report/engine/EngineErrors.h"
 #include "report/engine/TqxEMFPages.h"
+#include "report/model/PhotoCache.h"
 #include "report/model/RunState.h"
-#include "report/model/TqxView.h"
+#include "report/model/TqxPictureView.h"
 #include "report/platform/FileProblems.h"
 
 #include <QPainter>
@@ -14,6 +15,9 @@ namespace tovren::engine {
 namespace {
 
 constexpr double kDesignPixelsPerInch = 91.6256157635468;
+// Photos print well at this JPEG quality; 10,000 of them at 300 dpi stay within a few hundred
+// megabytes.
+constexpr int kPhotoJpegQuality = 90;
 
 // Paper sizes are kept in tenths of a millimetre.
 pdf::PointsSizeF paperOf(const TqxPreparedPage &page)
@@ -31,6 +35,7 @@ PdfExportFilter::PdfExportFilter(int resolutionDpi)
 
 PdfExportFilter::~PdfExportFilter()
 {
+    model::runState().photoJpegQuality = 0;
     // An export that did not reach endDocument leaves no file behind.
     if (m_painter && m_painter->isActive())
         m_painter->end();
@@ -86,6 +91,8 @@ void PdfExportFilter::beginDocument()
                            (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
     }
     m_device = std::make_unique<pdf::PdfPaintDevice>(*file, m_resolutionDpi);
+    m_device->setJpegSource([](const QImage &image) { return model::photoCache().jpegOf(image); });
+    model::runState().photoJpegQuality = kPhotoJpegQuality;
     m_device->setCreator(QStringLiteral("Tovren"));
     m_painter = std::make_unique<QPainter>();
     m_firstPage = true;
@@ -103,11 +110,24 @@ void PdfExportFilter::beginPage(const TqxPreparedPage &page)
     }
 }
 
-void PdfExportFilter::exportObject(model::TqxView &view)
+void PdfExportFilter::placeForDrawing(model::TqxView &view) const
 {
     const double scale = m_resolutionDpi / kDesignPixelsPerInch;
     view.Transform = model::DrawTransform{scale, scale, 0, 0};
     view.DrawingToPrinter = true;
+}
+
+void PdfExportFilter::lookAhead(model::TqxView &picture)
+{
+    if (auto *photo = dynamic_cast<model::TqxPictureView *>(&picture)) {
+        placeForDrawing(*photo);
+        photo->prefetchPhoto();
+    }
+}
+
+void PdfExportFilter::exportObject(model::TqxView &view)
+{
+    placeForDrawing(view);
     m_painter->save();
     view.Draw(*m_painter);
     m_painter->restore();
@@ -122,6 +142,7 @@ void PdfExportFilter::endDocument()
         m_painter->begin(m_device.get());
     }
     const bool written = m_painter->end();
+    model::runState().photoJpegQuality = 0;
     const QString problem = m_device->errorString();
     m_device.reset();
     if (!finishFile(written)) {

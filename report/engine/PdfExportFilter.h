@@ -31,11 +31,13 @@ public:
     void beginDocument() override;
     void beginPage(const TqxPreparedPage &page) override;
     void exportObject(model::TqxView &view) override;
+    void lookAhead(model::TqxView &picture) override;
     void endPage() override;
     void endDocument() override;
 
 private:
     int m_resolutionDpi;
+    void placeForDrawing(model::TqxView &view) const;
     bool finishFile(bool written);
     void discardFile();
 

@@ -346,6 +346,18 @@ void TqxEMFPages::ExportPage(qsizetype index, TqxExportFilter &filter)
         filter.exportObject(*view);
 }
 
+int TqxEMFPages::LookAheadPage(qsizetype index, TqxExportFilter &filter)
+{
+    int pictures = 0;
+    VisitPageRecords(index, [&](PreparedRecord &record) {
+        if (record.kind() != model::okPicture)
+            return;
+        filter.lookAhead(record.object());
+        ++pictures;
+    });
+    return pictures;
+}
+
 std::span<const quint32> TqxEMFPages::KeptRecordStarts::keep(const std::vector<quint32> &starts)
 {
     if (starts.size() > kBlockEntries) {
@@ -371,12 +383,19 @@ PreparedRecord::PreparedRecord(QByteArrayView bytes, std::unique_ptr<model::TqxV
     , m_object(std::move(object))
 {}
 
+PreparedRecord::PreparedRecord(QByteArrayView stream, qsizetype start, qsizetype size)
+    : m_bytes(stream.sliced(start, size))
+    , m_stream(stream.first(start + size))
+{}
+
 PreparedRecord::~PreparedRecord() = default;
 
 model::TqxView &PreparedRecord::object()
 {
     if (!m_object) {
-        RecordReader reader(m_bytes);
+        RecordReader reader(m_stream.isEmpty() ? m_bytes : m_stream);
+        if (!m_stream.isEmpty())
+            reader.seek(m_stream.size() - m_bytes.size());
         m_object = readObjectRecord(reader);
         if (!reader.atEnd())
             throw model::ERecordFormat("预备页的对象记录有多余的字节");
@@ -393,7 +412,7 @@ void TqxEMFPages::VisitPageRecords(qsizetype index,
         const std::span<const quint32> starts = recordStartsOf(page);
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : stream.size();
-            PreparedRecord record(QByteArrayView(stream).sliced(starts[i], end - starts[i]));
+            PreparedRecord record(QByteArrayView(stream), starts[i], end - starts[i]);
             visit(record);
         }
         return;

@@ -27,6 +27,9 @@ class PreparedRecord
 {
 public:
     explicit PreparedRecord(QByteArrayView bytes, std::unique_ptr<model::TqxView> object = {});
+    /// The record @p bytes of @p stream, the page stream they lie in: a picture record names
+    /// where its graphic ends as a position in the stream.
+    PreparedRecord(QByteArrayView stream, qsizetype start, qsizetype size);
     ~PreparedRecord();
     PreparedRecord(const PreparedRecord &) = delete;
     PreparedRecord &operator=(const PreparedRecord &) = delete;
@@ -39,6 +42,7 @@ public:
 
 private:
     QByteArrayView m_bytes;
+    QByteArrayView m_stream; // up to the record's end; empty when the record stands alone
     std::unique_ptr<model::TqxView> m_object;
 };
 
@@ -152,6 +156,8 @@ public:
     /// Hands every object of page @p index to @p filter, each made from its record and
     /// destroyed afterwards.
     void ExportPage(qsizetype index, TqxExportFilter &filter);
+    /// Hands the pictures of page @p index to @p filter's look-ahead; returns how many.
+    int LookAheadPage(qsizetype index, TqxExportFilter &filter);
     /// Hands every object record of page @p index to @p visit, in order. Equal records make
     /// equal objects, so a visitor may remember what it found for a record's bytes instead of
     /// reading the object again.
@@ -160,8 +166,7 @@ public:
     model::TqxView *HitTest(qsizetype index, const QPoint &point);
 
     /// Writes the prepared-report file; @p printerName is stored for the reader.
-    void WritePagesFile(QIODevice &file, const QString &printerName,
-                        quint8 generatorVersion) const;
+    void WritePagesFile(QIODevice &file, const QString &printerName, quint8 generatorVersion) const;
     struct FileHeader
     {
         QString printerName;

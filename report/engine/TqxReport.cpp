@@ -9,6 +9,7 @@
 #include "report/engine/ReportPass.h"
 #include "report/engine/TqxDesignerHost.h"
 #include "report/engine/TqxExportFilter.h"
+#include "report/model/PhotoCache.h"
 #include "report/model/RecordStream.h"
 #include "report/model/ReportFormData.h"
 #include "report/model/RunState.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <deque>
 
 namespace tovren::engine {
 
@@ -383,6 +385,9 @@ bool TqxReport::BuildPages()
     model::RunState &objects = model::runState();
     SelectPrinterByName(PrinterName);
     objects.drawingMode = model::DrawingMode::Output;
+    objects.pictureFolder = pictureFolder();
+    // Photo files may have changed since the last output.
+    model::photoCache().clear();
     const double now = model::toStoredDateTime(QDateTime::currentDateTime());
     run.buildDate = std::floor(now);
     run.buildTime = now - run.buildDate;
@@ -538,6 +543,16 @@ TqxPreviewOutcome TqxReport::BuildAndPreview()
     return PreviewPages();
 }
 
+QString TqxReport::pictureFolder() const
+{
+    if (!PictureFolder.isEmpty())
+        return PictureFolder;
+    const QFileInfo templateFile(FileName);
+    if (templateFile.isFile())
+        return templateFile.absolutePath();
+    return QDir::currentPath();
+}
+
 bool TqxReport::ExportPages(TqxExportFilter &filter, const QString &fileName)
 {
     BuildRunState &run = buildRunState();
@@ -560,7 +575,21 @@ bool TqxReport::ExportPages(TqxExportFilter &filter, const QString &fileName)
     });
     try {
         filter.beginDocument();
+        // Pages ahead hand their pictures over early, so their photos are read on other
+        // threads while this one writes; the photos waiting stay well within what the photo
+        // cache keeps.
+        constexpr int kPhotosAhead = int(model::PhotoCache::kKept / 2);
+        std::deque<int> photosOfPagesAhead;
+        int photosAhead = 0;
+        qsizetype nextAhead = 0;
         for (qsizetype i = 0; i < m_emfPages.Count(); ++i) {
+            while (nextAhead < m_emfPages.Count() &&
+                   (nextAhead <= i || photosAhead < kPhotosAhead)) {
+                photosOfPagesAhead.push_back(m_emfPages.LookAheadPage(nextAhead++, filter));
+                photosAhead += photosOfPagesAhead.back();
+            }
+            photosAhead -= photosOfPagesAhead.front();
+            photosOfPagesAhead.pop_front();
             filter.beginPage(m_emfPages.Page(i));
             m_emfPages.ExportPage(i, filter);
             ProgressStep(static_cast<int>(i + 1));

@@ -107,6 +107,12 @@ public:
     bool StoreInDFM = false;
     QString Title;
     bool RebuildPrinter = false;
+    /// The folder under which a picture's relative per-record photo names lie: the owner sets
+    /// the folder of the store (an SQLite file's). Left empty, as for a server store, it is the
+    /// folder of the template file the report was read from, else the working folder.
+    QString PictureFolder;
+    /// PictureFolder as a build uses it.
+    QString pictureFolder() const;
 
     // Events.
     std::function<void()> OnBeginDoc;

@@ -25,6 +25,12 @@ struct RunState
     TqxPage *currentPage = nullptr;
     /// Stream version of the template being read; writing and copying use the current one.
     int loadingVersion = 25;
+    /// The folder a picture's relative per-record photo name lies under (the store's folder);
+    /// the working folder when empty.
+    QString pictureFolder;
+    /// Above 0, per-record photos are drawn as JPEG images of this quality, for outputs that
+    /// embed them as such (PDF).
+    int photoJpegQuality = 0;
 
     /// Evaluates an expression for the methods that take expression texts (MEMO.ADD and the
     /// like). The report installs its own; without one a plain parser with no names is used.

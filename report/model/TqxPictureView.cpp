@@ -1,7 +1,10 @@
 #include "report/model/TqxPictureView.h"
 
+#include "report/model/BracketExpansion.h"
 #include "report/model/DesignFonts.h"
 #include "report/model/ListMethods.h"
+#include "report/model/ObjectRecord.h"
+#include "report/model/PhotoCache.h"
 #include "report/model/RunState.h"
 #include "report/model/TqxGlobals.h"
 #include "report/platform/StringTable.h"
@@ -16,6 +19,8 @@ using script::Variant;
 namespace {
 
 constexpr int kEmptyPictureText = 55228;
+// The lines of Memo in a prepared record that refers to a photo file.
+enum PhotoLine { plDataField, plTyped, plAbsolute, plStamp, plCount };
 const QColor kPlaceholderColour(0x80, 0x80, 0x80);
 
 PictureGraphic::Kind graphicKindOfBlob(quint8 blobType)
@@ -49,7 +54,16 @@ void TqxPictureView::SetPropertyValue(const QString &name, const Variant &value)
         setFlag(kCenterFlag, value.toBool());
     else if (upper == u"KEEPASPECT")
         setFlag(kKeepAspectFlag, value.toBool());
-    else if (upper == u"BLOBTYPE")
+    else if (upper == u"CROP")
+        setFlag(kCropFlag, value.toBool());
+    else if (upper == u"PHOTOFILE")
+        setPhotoFileName(value.toString());
+    else if (upper == u"DATAFIELD") {
+        // The field keeps the photo file beside it.
+        const QString photoFile = photoFileName();
+        Memo = QStringList{value.toString()};
+        setPhotoFileName(photoFile);
+    } else if (upper == u"BLOBTYPE")
         BlobType = static_cast<quint8>(value.toInt64());
     else
         TqxView::SetPropertyValue(name, value);
@@ -62,6 +76,10 @@ Variant TqxPictureView::GetPropertyValue(const QString &name)
         return Variant(bool(Flags & kCenterFlag));
     if (upper == u"KEEPASPECT")
         return Variant(bool(Flags & kKeepAspectFlag));
+    if (upper == u"CROP")
+        return Variant(bool(Flags & kCropFlag));
+    if (upper == u"PHOTOFILE")
+        return Variant(photoFileName());
     if (upper == u"BLOBTYPE")
         return Variant(int(BlobType));
     return TqxView::GetPropertyValue(name);
@@ -85,9 +103,10 @@ void TqxPictureView::RegisterProperties()
 {
     TqxView::RegisterProperties();
     addProperty(QStringLiteral("Picture"), pkHasEditor);
-    for (const char *flag : {"Stretched", "Center", "KeepAspect"})
+    for (const char *flag : {"Stretched", "Center", "KeepAspect", "Crop"})
         addProperty(QString::fromLatin1(flag), pkBoolean);
     addProperty(QStringLiteral("DataField"), pkText | pkHasEditor | pkSingleSelection);
+    addProperty(QStringLiteral("PhotoFile"), pkText);
     addEnumProperty(QStringLiteral("BlobType"), QStringLiteral("btBMP;btJPG;btICO;btWMF"));
 }
 
@@ -102,30 +121,126 @@ void TqxPictureView::LoadFromBlob(const std::optional<QByteArray> &blob)
 
 QRect TqxPictureView::targetRect() const
 {
-    const QRect area = DrawRect.toQRect();
-    const QSize pictureSize = Picture.image().size();
-    const bool center = Flags & kCenterFlag;
-    if (stretched()) {
-        QRect target = area;
-        if ((Flags & kKeepAspectFlag) && !pictureSize.isEmpty()) {
-            const double kx = double(Width) / pictureSize.width();
-            const double ky = double(Height) / pictureSize.height();
-            if (kx >= ky)
-                target.setWidth(roundHalfEven(pictureSize.width() * ky));
-            else
-                target.setHeight(roundHalfEven(pictureSize.height() * kx));
-            if (center)
-                target.translate((area.width() - target.width()) / 2,
-                                 (area.height() - target.height()) / 2);
-        }
-        return target;
+    return photoPlacement(Picture.image().size(),
+                          PhotoFit{DrawRect.toQRect(), QSize(Width, Height), Flags,
+                                   Transform.scaleX, Transform.scaleY});
+}
+
+void TqxPictureView::setPhotoFileName(const QString &name)
+{
+    if (name.isEmpty()) {
+        if (Memo.size() > 1)
+            Memo = Memo.mid(0, 1);
+        return;
     }
-    QRect target(area.topLeft(), QSize(roundHalfEven(pictureSize.width() * Transform.scaleX),
-                                       roundHalfEven(pictureSize.height() * Transform.scaleY)));
-    if (center)
-        target.translate((area.width() - target.width()) / 2,
-                         (area.height() - target.height()) / 2);
-    return target;
+    while (Memo.size() < 2)
+        Memo.append(QString());
+    Memo[1] = name;
+}
+
+bool TqxPictureView::isPhotoReference() const
+{
+    return m_photoReference && Picture.kind() == PictureGraphic::Kind::None &&
+           Memo.size() == plCount;
+}
+
+void TqxPictureView::PrintToStream(RecordWriter &writer, const TqxBandView *printingBand)
+{
+    const QString fileName = photoFileName();
+    if (fileName.isEmpty()) {
+        TqxView::PrintToStream(writer, printingBand);
+        return;
+    }
+    ExpandedText = Memo;
+    RunState &state = runState();
+    // Loads the data field's picture, the stand-in when the file does not read.
+    if (state.beforePrint)
+        state.beforePrint(*this);
+    if (state.runObjectScript && !Script.isEmpty())
+        state.runObjectScript(*this);
+    if (!Visible)
+        return;
+    const auto valueText = [&state](const QString &bracket) {
+        return state.expressionText ? state.expressionText(bracket)
+                                    : evaluateExpression(bracket).toString();
+    };
+    const PhotoPath path =
+        resolvePhotoPath(ExpandBrackets(fileName, valueText), state.pictureFolder);
+    const bool reads =
+        !path.typed.trimmed().isEmpty() && examinePhotoFile(path.absolute) == PhotoProblem::None;
+    const bool standIn = !reads && !Memo.value(plDataField).isEmpty() && !Picture.isEmpty();
+    if (standIn) {
+        ExpandedText = Memo.mid(0, 1);
+        writePreparedObject(writer, *this);
+        return;
+    }
+    ExpandedText = QStringList{Memo.value(plDataField), path.typed, path.absolute,
+                               reads ? photoStamp(path.absolute) : QString()};
+    PictureGraphic kept;
+    std::swap(kept, Picture);
+    writePreparedObject(writer, *this);
+    std::swap(kept, Picture);
+}
+
+QString TqxPictureView::unprintableReason()
+{
+    if (!isPhotoReference())
+        return {};
+    if (Memo.at(plTyped).trimmed().isEmpty())
+        return photoProblemText(PhotoProblem::Missing);
+    const QString &file = Memo.at(plAbsolute);
+    // Found readable when the page was built and unchanged since: its header was read then.
+    if (!Memo.at(plStamp).isEmpty() && photoStamp(file) == Memo.at(plStamp))
+        return {};
+    return photoProblemText(examinePhotoFile(file));
+}
+
+QString TqxPictureView::unprintableValue()
+{
+    return isPhotoReference() ? Memo.at(plTyped) : QString();
+}
+
+PhotoRequest TqxPictureView::photoRequest() const
+{
+    return PhotoRequest{Memo.at(plAbsolute),
+                        PhotoFit{DrawRect.toQRect(), QSize(Width, Height), Flags, Transform.scaleX,
+                                 Transform.scaleY},
+                        runState().photoJpegQuality};
+}
+
+void TqxPictureView::prefetchPhoto()
+{
+    if (!isPhotoReference() || Memo.at(plAbsolute).isEmpty() || !Visible)
+        return;
+    QPainter idle;
+    BeginDraw(idle);
+    photoCache().prefetch(photoRequest());
+    EndDraw();
+}
+
+void TqxPictureView::drawPhoto(QPainter &painter)
+{
+    if (Memo.at(plAbsolute).isEmpty())
+        return;
+    const ScaledPhoto photo = photoCache().photo(photoRequest());
+    if (photo.image.isNull())
+        return;
+    if (photo.image.size() == photo.target.size()) {
+        painter.drawImage(photo.target.topLeft(), photo.image);
+        return;
+    }
+    painter.drawImage(photo.target, photo.image);
+}
+
+void TqxPictureView::drawDesignNote(QPainter &painter, const QString &text) const
+{
+    painter.save();
+    painter.setClipRect(DrawRect.toQRect());
+    painter.setPen(Qt::black);
+    painter.setFont(designLabelFont());
+    painter.drawText(QRect(Left + 20, Top + 3, Width - 20, Height - 3),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+    painter.restore();
 }
 
 void TqxPictureView::drawUndrawnPlaceholder(QPainter &painter) const
@@ -158,19 +273,23 @@ void TqxPictureView::Draw(QPainter &painter)
     // what lies under it there too, as it prints.
     if (FillColor != kNoColor || !Picture.image().hasAlphaChannel())
         PaintBackground(painter);
-    if (!Picture.isEmpty() && !runState().suppressDrawing) {
-        painter.drawImage(targetRect(), Picture.image());
-    } else if (Picture.isKeptUndrawn() && !runState().suppressDrawing) {
-        drawUndrawnPlaceholder(painter);
-    } else if (Picture.kind() == PictureGraphic::Kind::None &&
-               runState().drawingMode == DrawingMode::Designing) {
+    const bool designing = runState().drawingMode == DrawingMode::Designing;
+    if (runState().suppressDrawing) {
+        // Measured only.
+    } else if (!Picture.isEmpty()) {
         painter.save();
-        painter.setClipRect(DrawRect.toQRect());
-        painter.setPen(Qt::black);
-        painter.setFont(designLabelFont());
-        painter.drawText(QRect(Left + 20, Top + 3, Width, Height), Qt::AlignLeft | Qt::AlignTop,
-                         platform::LoadLibraryString(kEmptyPictureText));
+        if (Flags & kCropFlag)
+            painter.setClipRect(DrawRect.toQRect(), Qt::IntersectClip);
+        painter.drawImage(targetRect(), Picture.image());
         painter.restore();
+    } else if (Picture.isKeptUndrawn()) {
+        drawUndrawnPlaceholder(painter);
+    } else if (!designing && isPhotoReference()) {
+        drawPhoto(painter);
+    } else if (Picture.kind() == PictureGraphic::Kind::None && designing) {
+        const QString fileName = photoFileName();
+        drawDesignNote(painter, fileName.isEmpty() ? platform::LoadLibraryString(kEmptyPictureText)
+                                                   : QStringLiteral("按记录取照片:\n") + fileName);
     }
     PaintFrame(painter);
     EndDraw();

@@ -170,6 +170,8 @@ void TqxPictureView::ReadRecord(RecordReader &reader)
     // Undecodable picture data leaves an empty picture; the rest of the template still loads.
     Picture.load(static_cast<PictureGraphic::Kind>(kind), bytes);
     reader.seek(end);
+    m_photoReference =
+        RecordMode == 1 && Picture.kind() == PictureGraphic::Kind::None && Memo.size() == 4;
 }
 
 void TqxPictureView::WriteRecord(RecordWriter &writer)

@@ -4,8 +4,9 @@
 
 namespace tovren::pdf {
 
-PdfImageSet::PdfImageSet(PdfObjectWriter &writer)
+PdfImageSet::PdfImageSet(PdfObjectWriter &writer, std::function<QByteArray(const QImage &)> jpegOf)
     : m_writer(writer)
+    , m_jpegOf(std::move(jpegOf))
 {}
 
 int PdfImageSet::imageNumber(const QImage &image)
@@ -31,8 +32,29 @@ int PdfImageSet::numberFor(QHash<qint64, int> &numbers, qint64 key,
     return number;
 }
 
+int PdfImageSet::writeJpeg(const QImage &image, const QByteArray &jpeg)
+{
+    // The bytes are the image as it was encoded: 8-bit grey or RGB, no transparency.
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const QByteArray entries = "/Type/XObject/Subtype/Image/Width " +
+                               QByteArray::number(image.width()) + "/Height " +
+                               QByteArray::number(image.height()) + "/BitsPerComponent 8" +
+                               (grey ? "/ColorSpace/DeviceGray" : "/ColorSpace/DeviceRGB") +
+                               "/Filter/DCTDecode/Interpolate true";
+    const int object = m_writer.reserveObject();
+    m_writer.writeStream(object, entries, jpeg, false);
+    return object;
+}
+
 int PdfImageSet::writeImage(const QImage &image)
 {
+    // Photos come JPEG-encoded already; compressing them losslessly would take ten times the
+    // room. Drawn graphics (seals, logos, filled shapes) stay exact.
+    if (m_jpegOf && !image.hasAlphaChannel()) {
+        const QByteArray jpeg = m_jpegOf(image);
+        if (!jpeg.isEmpty())
+            return writeJpeg(image, jpeg);
+    }
     const bool transparent = image.hasAlphaChannel();
     const bool grey = image.isGrayscale() && !transparent;
     const QImage pixels = image.convertToFormat(

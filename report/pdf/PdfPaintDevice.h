@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMarginsF>
 #include <QPaintDevice>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QIODevice;
+class QImage;
 
 namespace tovren::pdf {
 
@@ -39,6 +42,12 @@ public:
     /// Ends the current page and starts one with the layout last set.
     bool newPage();
 
+    /// Where images come with JPEG bytes of their own (photos read at their printed size): a
+    /// source giving an image's JPEG bytes, or nothing, has them written as they are; every
+    /// other image is written losslessly.
+    using JpegSource = std::function<QByteArray(const QImage &image)>;
+    void setJpegSource(JpegSource source) { m_jpegSource = std::move(source); }
+
     /// Why the document could not be written; empty while all is well.
     QString errorString() const;
 
@@ -56,6 +65,7 @@ private:
     QString m_creator;
     PointsSizeF m_pageSize{595.28, 841.89};
     PointsMarginsF m_margins;
+    JpegSource m_jpegSource;
     std::unique_ptr<PdfPaintEngine> m_engine;
 };
 

@@ -93,7 +93,7 @@ bool PdfPaintEngine::begin(QPaintDevice *)
     m_error.clear();
     m_writer = std::make_unique<PdfObjectWriter>(m_device.m_out);
     m_fonts = std::make_unique<PdfFontSet>(*m_writer);
-    m_images = std::make_unique<PdfImageSet>(*m_writer);
+    m_images = std::make_unique<PdfImageSet>(*m_writer, m_device.m_jpegSource);
     m_pagesObject = m_writer->reserveObject();
     m_resourcesObject = m_writer->reserveObject();
     m_pageObjects.clear();
