@@ -220,6 +220,16 @@ BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSetting
     return result;
 }
 
+BarcodeSymbol BarcodeSymbol::encodeToFit(const QString &content, const BarcodeSettings &settings,
+                                         const QSizeF &box)
+{
+    BarcodeSymbol symbol = encode(content, settings);
+    const double module = symbol.moduleToFit(box);
+    if (!symbol.isValid() || !symbol.isLinear() || !(module > 0))
+        return symbol;
+    return encode(content, settings, symbol.barHeightFor(box.height() / module));
+}
+
 double BarcodeSymbol::barHeightFor(double boxHeight) const
 {
     const double extra = m_shapes.size.height() - m_barHeight;

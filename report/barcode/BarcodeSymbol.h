@@ -49,6 +49,11 @@ public:
     QString error() const { return m_error; }
     const BarcodeShapes &shapes() const { return m_shapes; }
 
+    /// Encodes @p content to fill a box of @p box's proportions: a linear code's bars take the
+    /// height the box leaves beside its text.
+    static BarcodeSymbol encodeToFit(const QString &content, const BarcodeSettings &settings,
+                                     const QSizeF &box);
+
     /// The bar height that makes a linear code @p boxHeight modules tall, text included.
     double barHeightFor(double boxHeight) const;
 

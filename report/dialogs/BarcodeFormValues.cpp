@@ -42,19 +42,23 @@ std::optional<qint32> BarcodeFormValues::moduleMicrons() const
     return microns;
 }
 
-barcode::BarcodeSymbol BarcodeFormValues::sample() const
+barcode::BarcodeSymbol BarcodeFormValues::sample(const QSizeF &box) const
 {
-    const barcode::BarcodeSymbol own = barcode::BarcodeSymbol::encode(content, settings);
+    const barcode::BarcodeSymbol own = barcode::BarcodeSymbol::encodeToFit(content, settings, box);
     if (own.isValid() || !holdsExpressions(content))
         return own;
-    return barcode::BarcodeSymbol::encode(barcode::sampleContent(settings.symbology), settings);
+    return barcode::BarcodeSymbol::encodeToFit(barcode::sampleContent(settings.symbology), settings,
+                                               box);
 }
 
 QString BarcodeFormValues::sampleNote() const
 {
     const barcode::BarcodeSymbol own = barcode::BarcodeSymbol::encode(content, settings);
     if (holdsExpressions(content))
-        return QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里显示的是示例");
+        return own.isValid()
+                   ? QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里按原文生成")
+                   : QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里显示的是%1的示例")
+                         .arg(barcode::symbologyCaption(settings.symbology));
     return own.isValid() ? QString() : own.error();
 }
 

@@ -28,7 +28,8 @@ struct BarcodeFormValues
 
     /// The code the sample shows: the content itself, or a sample of the kind while the content
     /// holds expressions whose values only the build knows.
-    barcode::BarcodeSymbol sample() const;
+    /// It is laid out for a box of @p box's proportions.
+    barcode::BarcodeSymbol sample(const QSizeF &box) const;
     /// A line under the sample: why the content makes no code, or that the sample stands in for
     /// expressions; empty when the sample is the content.
     QString sampleNote() const;

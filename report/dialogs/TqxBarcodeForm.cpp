@@ -29,9 +29,9 @@ public:
         setObjectName(QStringLiteral("Sample"));
         setMinimumSize(280, 160);
     }
-    void show(const barcode::BarcodeSymbol &symbol)
+    void show(const BarcodeFormValues &values)
     {
-        m_symbol = symbol;
+        m_values = values;
         update();
     }
 
@@ -43,14 +43,15 @@ protected:
         const QRectF area = QRectF(rect()).adjusted(8, 8, -8, -8);
         // A linear code is shown in a box of its usual proportions, not stretched to the area.
         QRectF box = area;
-        if (m_symbol.isLinear())
+        if (m_values.settings.isLinear())
             box.setHeight(std::min(area.height(), area.width() * 0.45));
         box.moveCenter(area.center());
-        m_symbol.paint(painter, box, m_symbol.moduleToFit(box.size()));
+        const barcode::BarcodeSymbol symbol = m_values.sample(box.size());
+        symbol.paint(painter, box, symbol.moduleToFit(box.size()));
     }
 
 private:
-    barcode::BarcodeSymbol m_symbol;
+    BarcodeFormValues m_values;
 };
 
 TqxBarcodeForm::TqxBarcodeForm(const BarcodeFormValues &values, platform::DialogProvider &dialogs,
@@ -178,7 +179,7 @@ void TqxBarcodeForm::refresh()
     m_errorLevel->setEnabled(now.settings.symbology == barcode::Symbology::QrCode);
     m_showText->setEnabled(now.settings.isLinear());
     m_moduleMm->setEnabled(now.settings.sizeMode == barcode::SizeMode::ModuleWidth);
-    m_sample->show(now.sample());
+    m_sample->show(now);
     QString note = now.sampleNote();
     if (now.settings.sizeMode == barcode::SizeMode::ModuleWidth && !now.moduleMicrons())
         note = QStringLiteral("模块宽度要填 0.1 到 5 之间的毫米数");
