@@ -3,8 +3,11 @@
 #include "app/certificate/CertificateTemplate.h"
 #include "app/cli/Arguments.h"
 #include "report/model/ReportFormData.h"
+#include "report/platform/DataFolders.h"
 #include "report/platform/FileProblems.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace tovren::cli {
@@ -26,8 +29,26 @@ void printMissingClasses(const QStringList &classNames, const QString &path, QTe
 
 } // namespace
 
+QString shippedTemplate(const QString &name)
+{
+    if (name.isEmpty() || name.contains(u'/') || QFileInfo::exists(name))
+        return {};
+    const QString folder = platform::DataFolders::shippedPath(QStringLiteral("templates"));
+    if (folder.isEmpty())
+        return {};
+    const QDir templates(folder);
+    for (const QString &candidate : {name, name + QStringLiteral(".qxf")}) {
+        if (QFileInfo(templates.filePath(candidate)).isFile())
+            return templates.filePath(candidate);
+    }
+    return {};
+}
+
 void openTemplateFile(QFile &file)
 {
+    // A bare name that is no file here may be one of the templates shipped with the program.
+    if (const QString shipped = shippedTemplate(file.fileName()); !shipped.isEmpty())
+        file.setFileName(shipped);
     const QString problem = platform::readProblem(file.fileName());
     if (!problem.isEmpty())
         throw UsageError(QStringLiteral("无法读取模板文件 %1: %2").arg(file.fileName(), problem));

@@ -24,7 +24,12 @@ struct TemplateReadOutcome
     QString failure;
 };
 
-/// Opens @p file to read a template; a UsageError names the file and why it cannot be read.
+/// The template shipped with the program that @p name (with or without ".qxf") stands for,
+/// when @p name is a bare name and no file of that name is here; empty otherwise.
+QString shippedTemplate(const QString &name);
+
+/// Opens @p file to read a template, or the shipped template its bare name stands for; a
+/// UsageError names the file and why it cannot be read.
 void openTemplateFile(QFile &file);
 
 /// Checks what became of reading the template file @p path. Raises a std::runtime_error that
