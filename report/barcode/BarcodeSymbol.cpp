@@ -197,6 +197,9 @@ BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSetting
         symbol->height = float(result.m_barHeight);
     if (settings.symbology == Symbology::QrCode)
         symbol->option_1 = int(settings.errorLevel) + 1;
+    // Square Data Matrix symbols suit the square boxes codes are placed in.
+    if (settings.symbology == Symbology::DataMatrix)
+        symbol->option_3 = DM_SQUARE;
     // Readers take bytes without an ECI as Latin-1 (or guess); UTF-8 is announced, so Chinese
     // reads back as it was written.
     const bool ascii =
