@@ -1,6 +1,8 @@
 #include "tests/support/CommandRunner.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -108,4 +110,37 @@ TEST(ImportCommand, ShowPrintsEachRowToItsOwnLastCell)
                                            dir.filePath(QStringLiteral("无.csv"))});
     EXPECT_NE(missing.code, 0);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("文件不存在"))) << missing.err.toStdString();
+}
+
+TEST(ImportCommand, PhotosAreFiledByTheNumberTheirFileNamesGive)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("s.db"));
+    ASSERT_EQ(runCommand({QStringLiteral("demo-data"), QStringLiteral("--count"),
+                          QStringLiteral("0"), QStringLiteral("--database"), store})
+                  .code,
+              0);
+    // The card number's check letter is upper case in the table, lower case in the file name.
+    const QString sheet =
+        writeCsv(dir, QStringLiteral("a.csv"),
+                 QStringLiteral("StudID,CardID,Name\n0601,11010519900307002X,甲\n"));
+    ASSERT_EQ(
+        runCommand({QStringLiteral("import"), sheet, QStringLiteral("--database"), store}).code, 0);
+    const QString photos = dir.filePath(QStringLiteral("photos"));
+    QDir().mkpath(photos);
+    QImage image(40, 50, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    image.save(photos + QStringLiteral("/11010519900307002x.jpg"));
+    const QStringList command{QStringLiteral("photos"), QStringLiteral("import"), photos,
+                              QStringLiteral("--database"), store};
+
+    const CommandRun noKey = runCommand(command);
+    EXPECT_NE(noKey.code, 0);
+    EXPECT_TRUE(noKey.err.contains(QStringLiteral("--key"))) << noKey.err.toStdString();
+
+    const CommandRun byCard = runCommand(command + QStringList{"--key", "CardID"});
+    ASSERT_EQ(byCard.code, 0) << byCard.err.toStdString();
+    EXPECT_TRUE(byCard.out.contains(QStringLiteral("存入新照片: 1"))) << byCard.out.toStdString();
+    EXPECT_EQ(storedColumn(store, QStringLiteral("SELECT key_value || ':' || width FROM photos")),
+              QStringLiteral("11010519900307002X:40"));
 }
