@@ -75,7 +75,7 @@ TqxGEditorForm::TqxGEditorForm(const PictureEdit &edit, platform::DialogProvider
     , m_stretched(named<QCheckBox>("StretchCB", QStringLiteral("拉伸(&S)")))
     , m_center(named<QCheckBox>("CenterCB", QStringLiteral("居中(&E)")))
     , m_keepAspect(named<QCheckBox>("AspectCB", QStringLiteral("保持纵横比(&K)")))
-    , m_crop(named<QCheckBox>("CropCB", QStringLiteral("居中裁切(&C)")))
+    , m_crop(named<QCheckBox>("CropCB", QStringLiteral("居中裁切(&T)")))
     , m_photoFile(named<QLineEdit>("PhotoFileE", QString()))
 {
     setWindowTitle(platform::LoadLibraryString(53460));
