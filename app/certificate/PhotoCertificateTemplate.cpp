@@ -33,7 +33,7 @@ std::unique_ptr<TqxView> makePhotoBox()
     auto &picture = static_cast<TqxPictureView &>(*view);
     picture.Name = QStringLiteral("Picture1");
     // The stored photo is the fallback when no file of the graduate lies beside the store.
-    picture.Memo = QStringList{QStringLiteral("Aqy.Photo"), photoCertificateFileName()};
+    picture.Memo = QStringList{QStringLiteral("[Aqy.\"Photo\"]"), photoCertificateFileName()};
     picture.BlobType = btJPG;
     picture.Flags = TqxPictureView::kStretchedFlag | TqxPictureView::kCropFlag;
     picture.SetBounds(mm(32.8), mm(11.6), mm(26), mm(32));
