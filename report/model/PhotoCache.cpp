@@ -1,5 +1,6 @@
 #include "report/model/PhotoCache.h"
 
+#include "report/model/PhotoDiskCache.h"
 #include "report/model/TqxPictureView.h"
 
 #include <QBuffer>
@@ -38,7 +39,8 @@ QByteArray encodeJpeg(const QImage &image, int quality)
 } // namespace
 
 PhotoCache::PhotoCache()
-    : m_pool(std::make_unique<QThreadPool>())
+    : m_disk(std::make_unique<PhotoDiskCache>(PhotoDiskCache::defaultFolder()))
+    , m_pool(std::make_unique<QThreadPool>())
 {
     m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
@@ -47,6 +49,17 @@ PhotoCache::~PhotoCache()
 {
     m_pool->clear();
     m_pool->waitForDone();
+}
+
+ScaledPhoto PhotoCache::read(const PhotoRequest &request, PhotoDiskCache *disk)
+{
+    if (!disk || request.jpegQuality <= 0)
+        return read(request);
+    if (std::optional<ScaledPhoto> kept = disk->find(request))
+        return std::move(*kept);
+    ScaledPhoto photo = read(request);
+    disk->store(request, photo);
+    return photo;
 }
 
 ScaledPhoto PhotoCache::read(const PhotoRequest &request)
@@ -119,9 +132,9 @@ void PhotoCache::prefetch(const PhotoRequest &request)
         return;
     auto promise = std::make_shared<std::promise<ScaledPhoto>>();
     add(request, promise->get_future().share());
-    m_pool->start([promise, request] {
+    m_pool->start([promise, request, disk = m_disk.get()] {
         try {
-            promise->set_value(read(request));
+            promise->set_value(read(request, disk));
         } catch (...) {
             promise->set_exception(std::current_exception());
         }
@@ -133,7 +146,7 @@ ScaledPhoto PhotoCache::photo(const PhotoRequest &request)
     if (const Entry *entry = find(request))
         return entry->result.get();
     std::promise<ScaledPhoto> now;
-    now.set_value(read(request));
+    now.set_value(read(request, m_disk.get()));
     return add(request, now.get_future().share()).result.get();
 }
 

@@ -13,6 +13,8 @@ class QThreadPool;
 
 namespace tovren::model {
 
+class PhotoDiskCache;
+
 /// A photo file read at the size it prints.
 struct ScaledPhoto
 {
@@ -38,7 +40,8 @@ struct PhotoRequest
 /// A JPEG is decoded through libjpeg's DCT scaling straight to about the printed size, so a
 /// 3-megapixel photo costs memory and output only for the pixels that print; the output asks
 /// for the same photos as they were foreseen and, for PDF, finds them already JPEG-encoded.
-/// A few recent results are kept, so a preview repainting a page does not read them again.
+/// A few recent results are kept, so a preview repainting a page does not read them again;
+/// photos for PDF are kept on disk too (PhotoDiskCache), so the next build finds them read.
 ///
 /// Used from one thread (the one that draws); only the decoding runs elsewhere.
 class PhotoCache
@@ -61,6 +64,8 @@ public:
 
     /// The work of one request, on whichever thread calls it.
     static ScaledPhoto read(const PhotoRequest &request);
+    /// The same, taking photos for PDF from @p disk when it has them and keeping them there.
+    static ScaledPhoto read(const PhotoRequest &request, PhotoDiskCache *disk);
 
     /// How many results are kept; a look-ahead must stay well below it.
     static constexpr std::size_t kKept = 48;
@@ -75,6 +80,7 @@ private:
     const Entry &add(const PhotoRequest &request, std::shared_future<ScaledPhoto> result);
 
     std::deque<Entry> m_entries; // the latest last
+    std::unique_ptr<PhotoDiskCache> m_disk;
     std::unique_ptr<QThreadPool> m_pool;
 };
 
