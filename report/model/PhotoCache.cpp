@@ -166,6 +166,50 @@ QByteArray PhotoCache::jpegOf(const QImage &image) const
     return {};
 }
 
+void PhotoCache::lendJpeg(const QImage &image, const QByteArray &jpeg)
+{
+    if (!jpegOf(image).isEmpty())
+        return;
+    ScaledPhoto lent;
+    lent.image = image;
+    lent.jpeg = jpeg;
+    std::promise<ScaledPhoto> ready;
+    ready.set_value(std::move(lent));
+    add(PhotoRequest{}, ready.get_future().share());
+}
+
+bool isPlainJpeg(const QByteArray &jpeg, const QSize &decodedSize)
+{
+    // Walks the markers up to the frame header: APP1 "Exif" may turn the picture, and the
+    // frame names the size and the number of components.
+    const auto byteAt = [&](qsizetype at) { return quint8(jpeg.at(at)); };
+    if (jpeg.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return false;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size()) {
+        if (byteAt(at) != 0xFF)
+            return false;
+        const quint8 marker = byteAt(at + 1);
+        const qsizetype length = (byteAt(at + 2) << 8) | byteAt(at + 3);
+        if (length < 2 || at + 2 + length > jpeg.size())
+            return false;
+        if (marker == 0xE1 && jpeg.mid(at + 4, 4) == "Exif")
+            return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8)
+                return false;
+            const int height = (byteAt(at + 5) << 8) | byteAt(at + 6);
+            const int width = (byteAt(at + 7) << 8) | byteAt(at + 8);
+            const int components = byteAt(at + 9);
+            return (components == 1 || components == 3) && QSize(width, height) == decodedSize;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 void PhotoCache::clear()
 {
     m_entries.clear();

@@ -59,6 +59,9 @@ public:
     /// The JPEG bytes of an image photo() handed out lately, found by its cache key; empty
     /// for any other image.
     QByteArray jpegOf(const QImage &image) const;
+    /// Makes jpegOf() give @p jpeg for @p image while it is among the recent results: a
+    /// picture already held as JPEG bytes that match it pixel for pixel.
+    void lendJpeg(const QImage &image, const QByteArray &jpeg);
     /// Forgets every result (a file may have changed).
     void clear();
 
@@ -83,6 +86,10 @@ private:
     std::unique_ptr<PhotoDiskCache> m_disk;
     std::unique_ptr<QThreadPool> m_pool;
 };
+
+/// Whether @p jpeg can go into a PDF as it is for an image of @p decodedSize: one or three
+/// components, no EXIF orientation the decoder would have applied, the size as decoded.
+bool isPlainJpeg(const QByteArray &jpeg, const QSize &decodedSize);
 
 /// The cache the picture objects of the one running output share.
 PhotoCache &photoCache();

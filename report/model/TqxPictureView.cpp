@@ -280,6 +280,11 @@ void TqxPictureView::Draw(QPainter &painter)
         painter.save();
         if (Flags & kCropFlag)
             painter.setClipRect(DrawRect.toQRect(), Qt::IntersectClip);
+        // A JPEG (a stored photo) goes into a PDF as the bytes it came as, not ten times their
+        // size unpacked.
+        if (runState().photoJpegQuality > 0 && Picture.kind() == PictureGraphic::Kind::Jpeg &&
+            isPlainJpeg(Picture.bytes(), Picture.image().size()))
+            photoCache().lendJpeg(Picture.image(), Picture.bytes());
         painter.drawImage(targetRect(), Picture.image());
         painter.restore();
     } else if (Picture.isKeptUndrawn()) {

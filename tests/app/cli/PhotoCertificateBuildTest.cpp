@@ -134,10 +134,15 @@ TEST(PhotoCertificate, EachGraduateGetsOwnPhotoAndCodeAndAMissingPhotoIsNamed)
     // Two photos on their pages and none on the third.
     const QString images =
         test::popplerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    // Both as JPEG: the file's photo scaled to the box, the stored one as it was stored.
     QList<int> imagePages;
-    for (const QString &line : images.split(u'\n').mid(2))
-        if (!line.trimmed().isEmpty())
-            imagePages << line.simplified().section(u' ', 0, 0).toInt();
+    for (const QString &line : images.split(u'\n').mid(2)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        imagePages << line.simplified().section(u' ', 0, 0).toInt();
+        EXPECT_EQ(line.simplified().section(u' ', 8, 8), QStringLiteral("jpeg"))
+            << line.toStdString();
+    }
     EXPECT_EQ(imagePages, (QList<int>{1, 2})) << images.toStdString();
 
     const QString prefix = folder.filePath(QStringLiteral("page"));
