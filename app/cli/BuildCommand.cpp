@@ -211,7 +211,7 @@ int runBuild(const QStringList &words, CommandIo &io)
     for (const QString &line : engine::describeTextOverflows(overflows))
         io.err << QStringLiteral("警告: ") << line << '\n';
     if (!overflows.empty() && arguments.flag(QStringLiteral("strict"))) {
-        io.err << QStringLiteral("错误: 有 %1 处内容放不下 (--strict), 未写入文件\n")
+        io.err << QStringLiteral("错误: 有 %1 处内容印不完整 (--strict), 未写入文件\n")
                       .arg(overflows.size());
         return 1;
     }
@@ -261,10 +261,12 @@ Command buildCommand()
             "                   [--qxp OUT.qxp] [--pdf OUT.pdf]\n"
             "                   [--pdf-each 文件夹 [--name 表达式]] [--strict]\n"
             "按模板为查询的每条记录生成页, 并输出页数与用时。\n"
-            "  --template FILE  模板文件; 缺省为程序内置的毕业证书模板\n"
+            "  --template FILE  模板文件, 或随程序提供的模板的名字 (如 照片二维码证书);\n"
+            "                   缺省为程序内置的毕业证书模板\n"
             "  --password 密码  受密码保护的模板的密码\n"
             "  --strict         有内容印不完整 (超出框的高度或宽度, 伸长后压住旁边的内容、\n"
-            "                   超出可印范围或纸张, 照片缺失或读不出来) 时不写文件, 返回非零;\n"
+            "                   超出可印范围或纸张, 照片缺失或读不出来, 条码放不下其内容)\n"
+            "                   时不写文件, 返回非零;\n"
             "                   缺省只为每处给出一行警告\n"
             "  --ignore-missing 模板中有程序没有的组件 (如别的程序的插件对象) 时, 列出它们后略去\n"
             "                   这些对象照常生成; 缺省为不生成并返回非零\n"

@@ -50,8 +50,21 @@ void openTemplateFile(QFile &file)
     if (const QString shipped = shippedTemplate(file.fileName()); !shipped.isEmpty())
         file.setFileName(shipped);
     const QString problem = platform::readProblem(file.fileName());
-    if (!problem.isEmpty())
-        throw UsageError(QStringLiteral("无法读取模板文件 %1: %2").arg(file.fileName(), problem));
+    if (!problem.isEmpty()) {
+        QString message = QStringLiteral("无法读取模板文件 %1: %2").arg(file.fileName(), problem);
+        const QString folder = platform::DataFolders::shippedPath(QStringLiteral("templates"));
+        const QStringList shipped =
+            folder.isEmpty() || file.fileName().contains(u'/')
+                ? QStringList()
+                : QDir(folder).entryList({QStringLiteral("*.qxf")}, QDir::Files, QDir::Name);
+        if (!shipped.isEmpty()) {
+            QStringList names;
+            for (const QString &name : shipped)
+                names << QFileInfo(name).completeBaseName();
+            message += QStringLiteral("\n随程序提供的模板: ") + names.join(QStringLiteral(", "));
+        }
+        throw UsageError(message);
+    }
     if (!file.open(QIODevice::ReadOnly))
         throw UsageError(QStringLiteral("无法打开模板文件 %1").arg(file.fileName()));
 }

@@ -1,6 +1,7 @@
 #include "app/reportbridge/OverflowRecords.h"
 
 #include "app/db/InfoTable.h"
+#include "report/barcode/TqxBarcodeView.h"
 #include "report/engine/TextOverflowCheck.h"
 #include "report/engine/TqxEMFPages.h"
 #include "report/engine/TqxReport.h"
@@ -53,7 +54,13 @@ void nameOverflowRecords(std::vector<engine::TextOverflow> &overflows, engine::T
     QString nameObject;
     const model::TqxPage &form = *report.Pages().page(0);
     for (qsizetype i = 0; i < form.objectCount(); ++i) {
-        const auto *memo = dynamic_cast<const model::TqxMemoView *>(form.object(i));
+        const model::TqxView *view = form.object(i);
+        // Pictures and codes are named by what they show, as the clerk knows them.
+        if (view->ObjectKind == model::okPicture)
+            fieldsOf.insert(view->Name, {QStringLiteral("照片")});
+        else if (view->className() == QLatin1String(barcode::TqxBarcodeView::kClassName))
+            fieldsOf.insert(view->Name, {QStringLiteral("条码")});
+        const auto *memo = dynamic_cast<const model::TqxMemoView *>(view);
         if (!memo)
             continue;
         const QStringList fields = fieldsShownBy(*memo);

@@ -1,3 +1,4 @@
+#include "app/db/ConnectionSpec.h"
 #include "app/db/DbConnection.h"
 #include "app/import/PhotoImport.h"
 #include "app/ui/DbNavigator.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace tovren::app {
 
@@ -20,7 +22,12 @@ void TForm1::importPhotos()
                                  "请先用 \"选择数据库\" 打开数据库。"));
         return;
     }
-    PhotoImportDialog dialog(m_dialogs, m_photoFolder.isEmpty() ? QDir::homePath() : m_photoFolder,
+    // The first time, the store's folder, where the certificates look for 照片/ too.
+    const db::ConnectionSpec store = m_connection.spec();
+    const QString storeFolder = store.kind() == db::ConnectionSpec::Kind::Sqlite
+                                    ? QFileInfo(store.sqlitePath()).absolutePath()
+                                    : QDir::homePath();
+    PhotoImportDialog dialog(m_dialogs, m_photoFolder.isEmpty() ? storeFolder : m_photoFolder,
                              this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -35,6 +35,8 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSpinBox>
+#include <algorithm>
+#include <array>
 #include <climits>
 
 namespace tovren::app {
@@ -229,7 +231,7 @@ void TForm1::printCertificates()
     // A closed preview leaves the report with no prepared pages.
     report.EMFPages().Clear();
     if (declined)
-        showStatus(QStringLiteral("未打印: 有内容超出了框, 请先修改数据或模板"));
+        showStatus(QStringLiteral("未打印: 有内容印不完整, 请先修改数据、照片或模板"));
     else if (silentlyEmpty)
         showError(QStringLiteral("报表没有生成任何页, 没有可打印的证书。"));
     else if (cancelled)
@@ -284,6 +286,29 @@ bool TForm1::acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecor
     if (overflows.empty())
         return true;
     nameOverflowRecords(overflows, report, firstRecordRow, report.ExpectedPageCount);
+    // Codes that print blank come first and missing photos, often many, last, so a long list
+    // still shows every kind of problem; the count of each kind heads it.
+    enum Kind { Code, Text, Photo, KindCount };
+    const auto kindOf = [](const engine::TextOverflow &overflow) {
+        if (overflow.cut != engine::TextOverflow::Cut::Unprintable)
+            return Text;
+        return overflow.field == QStringLiteral("照片") ? Photo : Code;
+    };
+    std::stable_sort(overflows.begin(), overflows.end(),
+                     [&](const engine::TextOverflow &a, const engine::TextOverflow &b) {
+                         return kindOf(a) < kindOf(b);
+                     });
+    std::array<qsizetype, KindCount> counts{};
+    for (const engine::TextOverflow &overflow : overflows)
+        ++counts[kindOf(overflow)];
+    QStringList kinds;
+    const std::array<QString, KindCount> kindNames{QStringLiteral("条码印不出来"),
+                                                   QStringLiteral("文字放不下"),
+                                                   QStringLiteral("照片缺失或读不出来")};
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (counts[kind] > 0)
+            kinds << QStringLiteral("%1 %2 处").arg(kindNames[kind]).arg(counts[kind]);
+    }
     QStringList lines = engine::describeTextOverflows(overflows);
     for (QString &line : lines) {
         if (line.size() > kLineCharacters)
@@ -294,13 +319,13 @@ bool TForm1::acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecor
         lines.resize(kListedLines);
         lines << QStringLiteral("……还有 %1 处").arg(more);
     }
-    const QString listed = QStringLiteral("有 %1 处内容印不完整:\n\n%2\n\n")
+    const QString listed = QStringLiteral("有 %1 处内容印不完整 (%2):\n\n%3\n\n")
                                .arg(overflows.size())
-                               .arg(lines.join(u'\n'));
+                               .arg(kinds.join(QStringLiteral(", ")), lines.join(u'\n'));
     const std::vector<model::TqxMemoView *> shrinkable = shrinkableTexts(report, overflows);
     if (shrinkable.empty())
         return m_dialogs.messageBox(
-                   listed + QStringLiteral("仍要继续打印吗?"), QStringLiteral("内容超出"),
+                   listed + QStringLiteral("仍要继续打印吗?"), QStringLiteral("内容印不完整"),
                    platform::mb_YesNo | platform::mb_IconWarning) == platform::mrYes;
     QStringList fields;
     for (const model::TqxMemoView *text : shrinkable)
@@ -309,7 +334,8 @@ bool TForm1::acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecor
         listed + QStringLiteral("可以为放不下的字段 (%1) 打开 \"缩小字体以适应\": 放不下的值"
                                 "自动用小一些的字号印出, 最小 6 磅。保存证书模板后一直有效。")
                      .arg(fields.join(QStringLiteral(", "))),
-        QStringLiteral("内容超出"), {QStringLiteral("缩小字体后打印"), QStringLiteral("照样打印")});
+        QStringLiteral("内容印不完整"),
+        {QStringLiteral("缩小字体后打印"), QStringLiteral("照样打印")});
     if (answer == 1)
         return true;
     if (answer != 0)

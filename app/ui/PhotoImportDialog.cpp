@@ -30,7 +30,8 @@ PhotoImportDialog::PhotoImportDialog(platform::DialogProvider &dialogs, const QS
     auto *explanation = new QLabel(
         QStringLiteral("文件夹中每个 JPEG, PNG 或 BMP 文件的名字 (不含扩展名) 是一个毕业生的学号或"
                        "身份证号, 如 200400003.jpg。照片缩小到长边 600 像素后存入数据库, "
-                       "证书上以 Aqy.Photo 为数据字段的图片对象打印它。"),
+                       "证书上的照片框在数据库所在文件夹中没有这个毕业生的照片文件时, "
+                       "就打印存入的照片。"),
         this);
     explanation->setWordWrap(true);
 
