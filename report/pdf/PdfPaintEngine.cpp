@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QTextItem>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace tovren::pdf {
@@ -464,26 +465,74 @@ void PdfPaintEngine::fillAndStroke(const QPainterPath &devicePath, Qt::FillRule 
     }
     if (!fill && !stroke)
         return;
+    setPaintState(fill, stroke);
+    appendPath(devicePath);
+    appendPaintOperator(fill, stroke, rule == Qt::OddEvenFill);
+}
+
+void PdfPaintEngine::setPaintState(bool fill, bool stroke)
+{
     if (fill)
         setFillColour(m_brush.color());
-    double widthDots = 0;
     if (stroke) {
         setStrokeColour(m_pen.color());
         // A cosmetic pen keeps its width in dots whatever the transform; width 0 is one dot.
-        widthDots = m_pen.isCosmetic() ? std::max(1.0, m_pen.widthF())
-                                       : m_pen.widthF() * lengthScale(m_transform);
-        setStroke(widthDots);
+        setStroke(m_pen.isCosmetic() ? std::max(1.0, m_pen.widthF())
+                                     : m_pen.widthF() * lengthScale(m_transform));
     }
     setAlpha(fill ? m_brush.color().alphaF() * m_opacity : 1.0,
              stroke ? m_pen.color().alphaF() * m_opacity : 1.0);
-    appendPath(devicePath);
-    const bool evenOdd = rule == Qt::OddEvenFill;
+}
+
+void PdfPaintEngine::appendPaintOperator(bool fill, bool stroke, bool evenOdd)
+{
     if (fill && stroke)
         m_content += evenOdd ? "B*\n" : "B\n";
     else if (fill)
         m_content += evenOdd ? "f*\n" : "f\n";
     else
         m_content += "S\n";
+}
+
+void PdfPaintEngine::drawRects(const QRectF *rects, int rectCount)
+{
+    // Many rectangles at once (the modules of a code) go out as one "re" each and one fill:
+    // a tenth of the bytes of their outlines. A transform that turns or mirrors them, or a
+    // fill drawn as a picture, takes the general way, as single rectangles do.
+    const bool fill = brushFills();
+    const bool stroke = penDraws();
+    if (rectCount < 2 || m_transform.type() > QTransform::TxScale || m_transform.m11() <= 0 ||
+        m_transform.m22() <= 0 || (fill && m_brush.style() != Qt::SolidPattern)) {
+        QPaintEngine::drawRects(rects, rectCount);
+        return;
+    }
+    if (!fill && !stroke)
+        return;
+    const auto drawn = [](const QRectF &rect) {
+        return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
+               std::isfinite(rect.height()) && !rect.isNull();
+    };
+    if (std::none_of(rects, rects + rectCount, drawn))
+        return;
+    applyClip();
+    setPaintState(fill, stroke);
+    // A hundredth of a dot is far below what prints. Sides are rounded, not sizes, so
+    // rectangles that meet still meet.
+    constexpr int kDecimals = 2;
+    const auto rounded = [](double value) { return std::round(value * 100) / 100; };
+    for (int i = 0; i < rectCount; ++i) {
+        if (!drawn(rects[i]))
+            continue;
+        const QRectF device = m_transform.mapRect(rects[i]);
+        const double left = rounded(device.left());
+        const double top = rounded(device.top());
+        appendNumber(m_content, left, kDecimals);
+        appendNumber(m_content, top, kDecimals);
+        appendNumber(m_content, rounded(device.right()) - left, kDecimals);
+        appendNumber(m_content, rounded(device.bottom()) - top, kDecimals);
+        m_content += "re\n";
+    }
+    appendPaintOperator(fill, stroke, false);
 }
 
 void PdfPaintEngine::fillWithPicture(const QPainterPath &devicePath)

@@ -46,6 +46,8 @@ public:
     void updateState(const QPaintEngineState &state) override;
 
     void drawPath(const QPainterPath &path) override;
+    using QPaintEngine::drawRects;
+    void drawRects(const QRectF *rects, int rectCount) override;
     void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override;
     void drawPoints(const QPointF *points, int pointCount) override;
     void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override;
@@ -63,6 +65,8 @@ private:
     void writeDocumentEnd();
 
     void fillAndStroke(const QPainterPath &devicePath, Qt::FillRule rule, bool fill, bool stroke);
+    void setPaintState(bool fill, bool stroke);
+    void appendPaintOperator(bool fill, bool stroke, bool evenOdd);
     void fillWithPicture(const QPainterPath &devicePath);
     void appendPath(const QPainterPath &devicePath);
     void drawImageNumber(int imageNumber, const QRectF &target, const QRectF &source,
