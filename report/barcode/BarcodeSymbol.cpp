@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -19,6 +18,8 @@ constexpr double kMaxBarHeight = 2000;
 constexpr float kModuleScale = 0.5f;
 constexpr int kEciUtf8 = 26;
 constexpr int kZintWhite = 8;
+// zint takes a QR mask of its user's choice counted from 1, in the second byte of option 3.
+constexpr int kQrFirstMask = 1 << 8;
 
 struct SymbolDeleter
 {
@@ -150,6 +151,60 @@ QString zintFault(int code, const BarcodeSettings &settings, qsizetype bytes)
     }
 }
 
+/// The codes drawn from their module matrix rather than zint's vector output: a cell is a
+/// square module, and the vector step costs half as much again as the encoding.
+bool isMatrix(Symbology symbology)
+{
+    return symbology == Symbology::QrCode || symbology == Symbology::DataMatrix;
+}
+
+/// The quiet zone zint puts around a matrix code, in modules on each side.
+int matrixQuietZone(Symbology symbology)
+{
+    return symbology == Symbology::QrCode ? 4 : 1;
+}
+
+bool moduleIsSet(const zint_symbol &symbol, int row, int column)
+{
+    return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
+}
+
+/// The dark modules of an encoded matrix code as few rectangles: each horizontal run is one,
+/// and a run under one of the same span lengthens that one.
+BarcodeShapes matrixShapes(const zint_symbol &symbol, int quiet, bool shapesWanted)
+{
+    BarcodeShapes shapes;
+    shapes.size = QSizeF(symbol.width + 2 * quiet, symbol.rows + 2 * quiet);
+    if (!shapesWanted)
+        return shapes;
+    // The bar each run of the row above belongs to, by the column the run starts at.
+    std::vector<int> above(symbol.width, -1);
+    std::vector<int> here(symbol.width, -1);
+    for (int row = 0; row < symbol.rows; ++row) {
+        std::fill(here.begin(), here.end(), -1);
+        for (int column = 0; column < symbol.width;) {
+            if (!moduleIsSet(symbol, row, column)) {
+                ++column;
+                continue;
+            }
+            int end = column + 1;
+            while (end < symbol.width && moduleIsSet(symbol, row, end))
+                ++end;
+            const int bar = above[column];
+            if (bar >= 0 && shapes.bars[bar].width() == end - column) {
+                shapes.bars[bar].setHeight(shapes.bars[bar].height() + 1);
+                here[column] = bar;
+            } else {
+                here[column] = int(shapes.bars.size());
+                shapes.bars.emplace_back(quiet + column, quiet + row, end - column, 1);
+            }
+            column = end;
+        }
+        std::swap(above, here);
+    }
+    return shapes;
+}
+
 BarcodeShapes shapesOf(const zint_vector &vector)
 {
     BarcodeShapes shapes;
@@ -168,8 +223,19 @@ BarcodeShapes shapesOf(const zint_vector &vector)
 
 } // namespace
 
-BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSettings &given,
+BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSettings &settings,
                                     double barHeight)
+{
+    return encode(content, settings, barHeight, true);
+}
+
+BarcodeSymbol BarcodeSymbol::measure(const QString &content, const BarcodeSettings &settings)
+{
+    return encode(content, settings, 50, false);
+}
+
+BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSettings &given,
+                                    double barHeight, bool shapesWanted)
 {
     BarcodeSettings settings = given;
     settings.clamp();
@@ -195,8 +261,13 @@ BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSetting
     symbol->show_hrt = settings.isLinear() && settings.showText ? 1 : 0;
     if (settings.isLinear())
         symbol->height = float(result.m_barHeight);
-    if (settings.symbology == Symbology::QrCode)
+    if (settings.symbology == Symbology::QrCode) {
         symbol->option_1 = int(settings.errorLevel) + 1;
+        // The version, and with it the size, is chosen before the mask, which costs nine
+        // tenths of the encoding: a code only measured takes the first one.
+        if (!shapesWanted)
+            symbol->option_3 = kQrFirstMask;
+    }
     // Square Data Matrix symbols suit the square boxes codes are placed in.
     if (settings.symbology == Symbology::DataMatrix)
         symbol->option_3 = DM_SQUARE;
@@ -212,13 +283,17 @@ BarcodeSymbol BarcodeSymbol::encode(const QString &content, const BarcodeSetting
         result.m_error = zintFault(encoded, settings, utf8.size());
         return result;
     }
-    const int drawn = ZBarcode_Buffer_Vector(symbol.get(), 0);
-    if (drawn >= ZINT_ERROR || !symbol->vector) {
-        result.m_error = zintFault(drawn, settings, utf8.size());
-        return result;
+    if (isMatrix(settings.symbology)) {
+        result.m_shapes = matrixShapes(*symbol, matrixQuietZone(settings.symbology), shapesWanted);
+    } else {
+        const int drawn = ZBarcode_Buffer_Vector(symbol.get(), 0);
+        if (drawn >= ZINT_ERROR || !symbol->vector) {
+            result.m_error = zintFault(drawn, settings, utf8.size());
+            return result;
+        }
+        result.m_shapes = shapesOf(*symbol->vector);
     }
-    result.m_shapes = shapesOf(*symbol->vector);
-    if (result.m_shapes.size.isEmpty() || result.m_shapes.bars.empty())
+    if (result.m_shapes.size.isEmpty() || (shapesWanted && result.m_shapes.bars.empty()))
         result.m_error = zintFault(ZINT_ERROR_ENCODING_PROBLEM, settings, utf8.size());
     return result;
 }
@@ -257,14 +332,18 @@ void BarcodeSymbol::paint(QPainter &painter, const QRectF &box, double module) c
         return;
     const QPointF origin(box.center().x() - m_shapes.size.width() * module / 2,
                          box.center().y() - m_shapes.size.height() * module / 2);
-    QPainterPath bars;
+    // Handed over as rectangles in one call, which a PDF writes as one compact fill.
+    std::vector<QRectF> bars;
+    bars.reserve(m_shapes.bars.size());
     for (const QRectF &bar : m_shapes.bars) {
-        bars.addRect(QRectF(origin.x() + bar.x() * module, origin.y() + bar.y() * module,
-                            bar.width() * module, bar.height() * module));
+        bars.emplace_back(origin.x() + bar.x() * module, origin.y() + bar.y() * module,
+                          bar.width() * module, bar.height() * module);
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(bars, Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRects(bars.data(), int(bars.size()));
     painter.setPen(Qt::black);
     for (const BarcodeShapes::Text &text : m_shapes.texts) {
         QFont font(QStringLiteral("Arial"));

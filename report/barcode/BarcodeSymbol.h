@@ -41,6 +41,10 @@ public:
     /// and 2000), 2D codes have their own height.
     static BarcodeSymbol encode(const QString &content, const BarcodeSettings &settings,
                                 double barHeight = 50);
+    /// Says whether @p content makes a code and how many modules it measures, as encode()
+    /// would, at a fraction of its cost: a QR code's mask, which decides neither, is not
+    /// chosen. A matrix code's shapes then hold its size alone, so it is not for painting.
+    static BarcodeSymbol measure(const QString &content, const BarcodeSettings &settings);
 
     bool isValid() const { return m_error.isEmpty(); }
     /// A code of bars in one row (Code 128, EAN-13, Code 39), whose height is free.
@@ -66,6 +70,9 @@ public:
     double moduleToFit(const QSizeF &box) const;
 
 private:
+    static BarcodeSymbol encode(const QString &content, const BarcodeSettings &settings,
+                                double barHeight, bool shapesWanted);
+
     QString m_error;
     BarcodeShapes m_shapes;
     double m_barHeight = 0;

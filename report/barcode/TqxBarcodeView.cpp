@@ -1,5 +1,6 @@
 #include "report/barcode/TqxBarcodeView.h"
 
+#include "report/barcode/BarcodeLayoutCache.h"
 #include "report/model/BracketExpansion.h"
 #include "report/model/DisplayFormat.h"
 #include "report/model/ListMethods.h"
@@ -21,19 +22,10 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 // More settings than this is no record this program wrote.
 constexpr qint32 kMaxSettingsBytes = 1024;
-// Below this a printed module is a dot or two of most printers: no reader takes it.
-constexpr double kMinReadableModuleMm = 0.1;
-// Bar heights are rounded to this many modules, so small changes of the box reuse the code.
-constexpr double kBarHeightStep = 0.5;
 
 bool designing()
 {
     return model::runState().drawingMode == model::DrawingMode::Designing;
-}
-
-QString millimetres(double mm)
-{
-    return QString::number(mm, 'f', mm < 1 ? 2 : 1);
 }
 
 } // namespace
@@ -110,62 +102,21 @@ QSizeF TqxBarcodeView::boxMm() const
     return QSizeF(std::max(0, Width) * mmPerPixel, std::max(0, Height) * mmPerPixel);
 }
 
-const BarcodeSymbol &TqxBarcodeView::symbolFor(const QString &text, double barHeight)
+std::shared_ptr<const BarcodeLayout> TqxBarcodeView::layOut(const QString &text, const QSizeF &box)
 {
-    if (!m_cache || m_cache->content != text || !(m_cache->settings == Settings) ||
-        m_cache->barHeight != barHeight)
-        m_cache =
-            Cached{text, Settings, barHeight, BarcodeSymbol::encode(text, Settings, barHeight)};
-    return m_cache->symbol;
+    return barcodeLayouts().layout(text, Settings, box);
 }
 
-TqxBarcodeView::Layout TqxBarcodeView::layOut(const QString &text, const QSizeF &box)
+void TqxBarcodeView::prepareAhead()
 {
-    Settings.clamp();
-    // Width and text height do not depend on the bar height: any encoding of this content
-    // measures it.
-    const bool known = m_cache && m_cache->content == text && m_cache->settings == Settings;
-    const BarcodeSymbol &measured = known ? m_cache->symbol : symbolFor(text, 50);
-    Layout layout;
-    if (!measured.isValid()) {
-        layout.reason = measured.error();
-        return layout;
-    }
-    const QSizeF modules = measured.shapes().size;
-    const bool fit = Settings.sizeMode == SizeMode::FitToBox;
-    const double module = fit ? measured.moduleToFit(box) : Settings.moduleMm();
-    if (!fit) {
-        const bool tooWide = modules.width() * module > box.width() + 0.05;
-        const bool tooHigh =
-            !Settings.isLinear() && modules.height() * module > box.height() + 0.05;
-        if (tooWide || tooHigh) {
-            layout.reason =
-                QStringLiteral("按模块宽度 %1 毫米, 条码要 %2 x %3 毫米, 框只有 %4 x %5 毫米")
-                    .arg(millimetres(module))
-                    .arg(millimetres(modules.width() * module))
-                    .arg(
-                        millimetres(Settings.isLinear() ? box.height() : modules.height() * module))
-                    .arg(millimetres(box.width()))
-                    .arg(millimetres(box.height()));
-            return layout;
-        }
-    } else if (!(module >= kMinReadableModuleMm)) {
-        layout.reason = QStringLiteral("框太小, 每个模块只有 %1 毫米宽, 印出来无法扫读")
-                            .arg(QString::number(std::max(0.0, module), 'f', 3));
-        return layout;
-    }
-    layout.moduleMm = module;
-    layout.symbol = &measured;
-    if (Settings.isLinear()) {
-        const double wanted = measured.barHeightFor(box.height() / module);
-        layout.symbol = &symbolFor(text, std::round(wanted / kBarHeightStep) * kBarHeightStep);
-    }
-    return layout;
+    if (Visible)
+        barcodeLayouts().prefetch(content(), Settings, boxMm());
 }
 
 QString TqxBarcodeView::unprintableReason()
 {
-    return layOut(content(), boxMm()).reason;
+    // Whether it prints does not depend on how it is painted: measuring the code is enough.
+    return layOutBarcode(content(), Settings, boxMm(), false).reason;
 }
 
 void TqxBarcodeView::Draw(QPainter &painter)
@@ -173,9 +124,9 @@ void TqxBarcodeView::Draw(QPainter &painter)
     AlignInBand();
     QString text = content();
     const QSizeF box = boxMm();
-    Layout layout = layOut(text, box);
+    std::shared_ptr<const BarcodeLayout> layout = layOut(text, box);
     // Content still made of expressions is no fault in the designer: a sample shows the kind.
-    if (designing() && !layout.reason.isEmpty() && text.contains(u'[')) {
+    if (designing() && !layout->reason.isEmpty() && text.contains(u'[')) {
         text = sampleContent(Settings.symbology);
         layout = layOut(text, box);
     }
@@ -185,9 +136,9 @@ void TqxBarcodeView::Draw(QPainter &painter)
         const QRectF target(Left, Top, Width, Height);
         painter.save();
         painter.setClipRect(target, Qt::IntersectClip);
-        if (layout.reason.isEmpty() && layout.symbol) {
+        if (layout->reason.isEmpty() && layout->symbol) {
             const double pixelsPerMm = box.width() > 0 ? target.width() / box.width() : 0;
-            layout.symbol->paint(painter, target, layout.moduleMm * pixelsPerMm);
+            layout->symbol->paint(painter, target, layout->moduleMm * pixelsPerMm);
         } else if (designing()) {
             painter.fillRect(target, QColor(0xF0, 0xF0, 0xF0));
             QFont font(QStringLiteral("Arial"));
@@ -196,7 +147,7 @@ void TqxBarcodeView::Draw(QPainter &painter)
             painter.setPen(QColor(0xB0, 0x20, 0x20));
             QTextOption option(Qt::AlignCenter);
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            painter.drawText(target.adjusted(2, 2, -2, -2), layout.reason, option);
+            painter.drawText(target.adjusted(2, 2, -2, -2), layout->reason, option);
         }
         painter.restore();
     }
@@ -246,7 +197,6 @@ void TqxBarcodeView::ReadRecord(model::RecordReader &reader)
     if (size < 0 || size > kMaxSettingsBytes || size > reader.size() - reader.pos())
         throw model::ERecordFormat("条码设置的长度超出了记录中剩余的数据");
     Settings = BarcodeSettings::fromBytes(reader.readBytes(size));
-    m_cache.reset();
 }
 
 void TqxBarcodeView::WriteRecord(model::RecordWriter &writer)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "report/barcode/BarcodeLayout.h"
 #include "report/barcode/BarcodeSettings.h"
-#include "report/barcode/BarcodeSymbol.h"
 #include "report/model/TqxView.h"
 
-#include <optional>
+#include <memory>
 
 namespace tovren::barcode {
 
@@ -37,31 +37,15 @@ public:
     /// What the code holds: the Memo lines joined by line feeds (expanded once printed).
     QString content() const;
 
-    /// The code of @p text as this object lays it out in a box of @p boxMm millimetres: its
-    /// module width in millimetres, or nothing when it does not fit or encode (see reason).
-    struct Layout
-    {
-        const BarcodeSymbol *symbol = nullptr;
-        double moduleMm = 0;
-        QString reason;
-    };
-    Layout layOut(const QString &text, const QSizeF &boxMm);
+    /// The code of @p text laid out for painting in a box of @p boxMm millimetres.
+    std::shared_ptr<const BarcodeLayout> layOut(const QString &text, const QSizeF &boxMm);
+    /// Has the code encoded on a worker, for a drawing to come.
+    void prepareAhead() override;
 
     BarcodeSettings Settings;
 
 private:
-    /// The last encoding, kept so redrawing the same code does not encode it again.
-    struct Cached
-    {
-        QString content;
-        BarcodeSettings settings;
-        double barHeight = 0;
-        BarcodeSymbol symbol;
-    };
-    const BarcodeSymbol &symbolFor(const QString &text, double barHeight);
     QSizeF boxMm() const;
-
-    std::optional<Cached> m_cache;
 };
 
 } // namespace tovren::barcode

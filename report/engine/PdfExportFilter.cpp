@@ -117,12 +117,13 @@ void PdfExportFilter::placeForDrawing(model::TqxView &view) const
     view.DrawingToPrinter = true;
 }
 
-void PdfExportFilter::lookAhead(model::TqxView &picture)
+void PdfExportFilter::lookAhead(model::TqxView &view)
 {
-    if (auto *photo = dynamic_cast<model::TqxPictureView *>(&picture)) {
-        placeForDrawing(*photo);
+    placeForDrawing(view);
+    if (auto *photo = dynamic_cast<model::TqxPictureView *>(&view))
         photo->prefetchPhoto();
-    }
+    else
+        view.prepareAhead();
 }
 
 void PdfExportFilter::exportObject(model::TqxView &view)

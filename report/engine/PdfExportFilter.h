@@ -31,7 +31,7 @@ public:
     void beginDocument() override;
     void beginPage(const TqxPreparedPage &page) override;
     void exportObject(model::TqxView &view) override;
-    void lookAhead(model::TqxView &picture) override;
+    void lookAhead(model::TqxView &view) override;
     void endPage() override;
     void endDocument() override;
 

@@ -346,16 +346,17 @@ void TqxEMFPages::ExportPage(qsizetype index, TqxExportFilter &filter)
         filter.exportObject(*view);
 }
 
-int TqxEMFPages::LookAheadPage(qsizetype index, TqxExportFilter &filter)
+TqxEMFPages::LookedAhead TqxEMFPages::LookAheadPage(qsizetype index, TqxExportFilter &filter)
 {
-    int pictures = 0;
+    LookedAhead handed;
     VisitPageRecords(index, [&](PreparedRecord &record) {
-        if (record.kind() != model::okPicture)
+        const quint8 kind = record.kind();
+        if (kind != model::okPicture && kind != model::okAddIn)
             return;
         filter.lookAhead(record.object());
-        ++pictures;
+        ++(kind == model::okPicture ? handed.pictures : handed.addIns);
     });
-    return pictures;
+    return handed;
 }
 
 std::span<const quint32> TqxEMFPages::KeptRecordStarts::keep(const std::vector<quint32> &starts)

@@ -156,8 +156,15 @@ public:
     /// Hands every object of page @p index to @p filter, each made from its record and
     /// destroyed afterwards.
     void ExportPage(qsizetype index, TqxExportFilter &filter);
-    /// Hands the pictures of page @p index to @p filter's look-ahead; returns how many.
-    int LookAheadPage(qsizetype index, TqxExportFilter &filter);
+    /// What LookAheadPage handed over.
+    struct LookedAhead
+    {
+        int pictures = 0;
+        int addIns = 0;
+    };
+    /// Hands the pictures and add-ins (codes, charts) of page @p index to @p filter's
+    /// look-ahead.
+    LookedAhead LookAheadPage(qsizetype index, TqxExportFilter &filter);
     /// Hands every object record of page @p index to @p visit, in order. Equal records make
     /// equal objects, so a visitor may remember what it found for a record's bytes instead of
     /// reading the object again.

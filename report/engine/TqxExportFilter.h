@@ -34,9 +34,10 @@ public:
     virtual void beginDocument() {}
     virtual void beginPage(const TqxPreparedPage &page) { Q_UNUSED(page); }
     virtual void exportObject(model::TqxView &view) = 0;
-    /// A picture of a page still to come, handed over a few pages early so that a filter can
-    /// have its photo read meanwhile; the object goes away after the call.
-    virtual void lookAhead(model::TqxView &picture) { Q_UNUSED(picture); }
+    /// A picture or add-in of a page still to come, handed over a few pages early so that a
+    /// filter can have its photo read or its code encoded meanwhile (TqxView::prepareAhead);
+    /// the object goes away after the call.
+    virtual void lookAhead(model::TqxView &view) { Q_UNUSED(view); }
     virtual void endPage() {}
     virtual void endDocument() {}
     virtual void afterExport(const QString &fileName) { Q_UNUSED(fileName); }

@@ -575,21 +575,24 @@ bool TqxReport::ExportPages(TqxExportFilter &filter, const QString &fileName)
     });
     try {
         filter.beginDocument();
-        // Pages ahead hand their pictures over early, so their photos are read on other
-        // threads while this one writes; the photos waiting stay well within what the photo
-        // cache keeps.
+        // Pages ahead hand their pictures and add-ins over early, so their photos are read
+        // and their codes encoded on other threads while this one writes; the photos waiting
+        // stay well within what the photo cache keeps.
         constexpr int kPhotosAhead = int(model::PhotoCache::kKept / 2);
-        std::deque<int> photosOfPagesAhead;
-        int photosAhead = 0;
+        std::deque<TqxEMFPages::LookedAhead> pagesAhead;
+        TqxEMFPages::LookedAhead ahead;
         qsizetype nextAhead = 0;
         for (qsizetype i = 0; i < m_emfPages.Count(); ++i) {
             while (nextAhead < m_emfPages.Count() &&
-                   (nextAhead <= i || photosAhead < kPhotosAhead)) {
-                photosOfPagesAhead.push_back(m_emfPages.LookAheadPage(nextAhead++, filter));
-                photosAhead += photosOfPagesAhead.back();
+                   (nextAhead <= i || (ahead.pictures < kPhotosAhead &&
+                                       ahead.addIns < model::TqxView::kPreparedAhead))) {
+                pagesAhead.push_back(m_emfPages.LookAheadPage(nextAhead++, filter));
+                ahead.pictures += pagesAhead.back().pictures;
+                ahead.addIns += pagesAhead.back().addIns;
             }
-            photosAhead -= photosOfPagesAhead.front();
-            photosOfPagesAhead.pop_front();
+            ahead.pictures -= pagesAhead.front().pictures;
+            ahead.addIns -= pagesAhead.front().addIns;
+            pagesAhead.pop_front();
             filter.beginPage(m_emfPages.Page(i));
             m_emfPages.ExportPage(i, filter);
             ProgressStep(static_cast<int>(i + 1));

@@ -112,6 +112,14 @@ public:
     /// The value the list names beside the reason (a photo's file, a code's content).
     virtual QString unprintableValue() { return {}; }
 
+    /// How many objects an export hands to prepareAhead() before drawing the first of them;
+    /// what an object keeps prepared must hold at least as many.
+    static constexpr int kPreparedAhead = 24;
+    /// Called, on an object of a prepared page still to come, by an export that will draw
+    /// this object's twin later: costly work the drawing needs (encoding a code) may start on
+    /// another thread meanwhile. This object goes away after the call.
+    virtual void prepareAhead() {}
+
     /// Applies BandAlign on RunState's current page and makes this the current object; every
     /// Draw() starts with it.
     void AlignInBand();
