@@ -2,6 +2,7 @@
 
 #include "report/dialogs/DialogWidgets.h"
 #include "report/dialogs/PictureFileReader.h"
+#include "report/model/PhotoFile.h"
 #include "report/platform/DialogProvider.h"
 #include "report/platform/MessageBox.h"
 #include "report/platform/StringTable.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -95,9 +97,17 @@ TqxGEditorForm::TqxGEditorForm(const PictureEdit &edit, platform::DialogProvider
     m_crop->setToolTip(QStringLiteral("填满框, 多出的部分从两边等量裁去 (证件照)"));
     m_photoFile->setText(m_edit.photoFile);
     m_photoFile->setPlaceholderText(QStringLiteral("照片/[Aqy.\"StudID\"].jpg"));
-    // Keeping the proportions matters only while the picture is stretched.
-    m_keepAspect->setEnabled(m_edit.stretched);
-    connect(m_stretched, &QCheckBox::toggled, m_keepAspect, &QWidget::setEnabled);
+    // Keeping the proportions matters only while the picture is stretched, and a centred crop
+    // places the picture whatever the other three say.
+    const auto showWhatApplies = [this] {
+        const bool cropping = m_crop->isChecked();
+        m_stretched->setEnabled(!cropping);
+        m_center->setEnabled(!cropping);
+        m_keepAspect->setEnabled(!cropping && m_stretched->isChecked());
+    };
+    showWhatApplies();
+    connect(m_stretched, &QCheckBox::toggled, this, showWhatApplies);
+    connect(m_crop, &QCheckBox::toggled, this, showWhatApplies);
 
     auto *side = new QVBoxLayout;
     side->addWidget(load);
@@ -140,6 +150,29 @@ PictureEdit TqxGEditorForm::edit() const
     chosen.crop = m_crop->isChecked();
     chosen.photoFile = m_photoFile->text().trimmed();
     return chosen;
+}
+
+void TqxGEditorForm::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        // What the brackets give is known only per record; the rest of the name must not
+        // climb out of the folder on its own.
+        static const QRegularExpression bracketed(QStringLiteral(R"(\[[^\]]*\])"));
+        QString fixedPart = m_photoFile->text().trimmed();
+        fixedPart.replace(bracketed, QStringLiteral("x"));
+        if (!fixedPart.isEmpty() &&
+            model::resolvePhotoPath(fixedPart, QStringLiteral("/photos")).absolute.isEmpty()) {
+            m_dialogs.messageBox(
+                QStringLiteral(
+                    "照片文件名 \"%1\" 用 .. 跳出了数据库所在的文件夹, 印的时候不会读它。"
+                    "请把照片放在数据库所在的文件夹 (或其中的文件夹) 里, 或者写完整的路径。")
+                    .arg(m_photoFile->text().trimmed()),
+                errorCaption(), platform::mb_Ok | platform::mb_IconWarning);
+            m_photoFile->setFocus();
+            return;
+        }
+    }
+    QDialog::done(result);
 }
 
 void TqxGEditorForm::chooseFile()

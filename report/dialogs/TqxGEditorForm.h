@@ -36,6 +36,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    /// Keeps the dialog open on a photo file name that would lead out of the store's folder.
+    void done(int result) override;
 
 private:
     void chooseFile();

@@ -44,12 +44,13 @@ bool allowedWord(const QString &word)
 
 /// The Latin words of @p text a clerk should not meet. Object names the designer makes
 /// (Memo1, Band1, Page1), hexadecimal colours, accelerators ("(&S)", "(S)" where a tip drops
-/// the "&"), addresses and a font sample's letters (AaBbCc) are no words.
+/// the "&"), addresses, a font sample's letters (AaBbCc), and the bracketed expressions and file
+/// endings of an example the clerk types are no words.
 QStringList foreignWords(QString text)
 {
     static const QRegularExpression marks(
         uR"(\b(Memo|Picture|Band|Chart|Line|SubReport|Page)\d+\b|\$[0-9A-F]{6}\b|\(&?\w\)|&\w)"
-        uR"(|\S+@\S+|https?://\S+|\b([A-Z][a-z]){3,}\b)"_qs);
+        uR"(|\S+@\S+|https?://\S+|\b([A-Z][a-z]){3,}\b|\[[^\]]*\]|\.(jpg|png|bmp)\b)"_qs);
     static const QRegularExpression tags(u"<[^>]*>"_qs);
     static const QRegularExpression latin(u"[A-Za-z]+"_qs);
     text.remove(tags).remove(marks);

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
@@ -480,6 +481,14 @@ TEST_F(DesignerWindowTest, InsertedFieldsUndoAsOneStepAndAnEmblemLoadedInTheEdit
         load->click();
         EXPECT_TRUE(editor.edit().picture.isEmpty()) << "a refused file changes nothing";
         load->click();
+        // A photo name climbing out of the store's folder is refused before it is kept.
+        auto *photoFile = editor.findChild<QLineEdit *>(QStringLiteral("PhotoFileE"));
+        photoFile->setText(QStringLiteral("../外面/[Aqy.\"StudID\"].jpg"));
+        editor.accept();
+        EXPECT_NE(editor.result(), QDialog::Accepted);
+        photoFile->setText(QStringLiteral("照片/[Aqy.\"StudID\"].jpg"));
+        editor.accept();
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
         edit = editor.edit();
         return true;
     };
@@ -490,12 +499,14 @@ TEST_F(DesignerWindowTest, InsertedFieldsUndoAsOneStepAndAnEmblemLoadedInTheEdit
     QApplication::sendEvent(&window->canvas(), &hover);
     QTest::mousePress(&window->canvas(), Qt::LeftButton, Qt::NoModifier, emptySpot);
     QTest::mouseRelease(&window->canvas(), Qt::LeftButton, Qt::NoModifier, emptySpot);
-    ASSERT_EQ(dialogs.messages.size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages.front().text.contains(QStringLiteral("损坏.png")));
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("跳出")));
     ASSERT_EQ(page.objectCount(), 7);
     const auto *picture = dynamic_cast<const model::TqxPictureView *>(page.object(6));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Picture.image().size(), QSize(40, 30));
+    EXPECT_EQ(picture->photoFileName(), QStringLiteral("照片/[Aqy.\"StudID\"].jpg"));
 
     const QString savedPath = path("证书.qxf");
     dialogs.fileNames = {savedPath};
