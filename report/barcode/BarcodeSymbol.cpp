@@ -332,18 +332,16 @@ void BarcodeSymbol::paint(QPainter &painter, const QRectF &box, double module) c
         return;
     const QPointF origin(box.center().x() - m_shapes.size.width() * module / 2,
                          box.center().y() - m_shapes.size.height() * module / 2);
-    // Handed over as rectangles in one call, which a PDF writes as one compact fill.
-    std::vector<QRectF> bars;
-    bars.reserve(m_shapes.bars.size());
-    for (const QRectF &bar : m_shapes.bars) {
-        bars.emplace_back(origin.x() + bar.x() * module, origin.y() + bar.y() * module,
-                          bar.width() * module, bar.height() * module);
-    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // In modules and in one call, which a PDF writes as small whole numbers under one fill.
+    painter.translate(origin);
+    painter.scale(module, module);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawRects(bars.data(), int(bars.size()));
+    painter.drawRects(m_shapes.bars.data(), int(m_shapes.bars.size()));
+    painter.restore();
+    painter.save();
     painter.setPen(Qt::black);
     for (const BarcodeShapes::Text &text : m_shapes.texts) {
         QFont font(QStringLiteral("Arial"));

@@ -6,6 +6,7 @@
 #include <QTextItem>
 #include <QTextLayout>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tovren::pdf {
@@ -44,6 +45,24 @@ void appendMatrix(QByteArray &out, const QTransform &matrix)
     appendNumber(out, matrix.m22(), kScaleDecimals);
     appendNumber(out, matrix.dx());
     appendNumber(out, matrix.dy());
+}
+
+/// Writes "x y w h re" in one go when all four are whole numbers, as a code's modules are
+/// (some hundred a code); false, writing nothing, otherwise.
+bool appendWholeRect(QByteArray &out, const double (&sides)[4])
+{
+    constexpr double kLargestWritten = 1e9;
+    char line[4 * 12 + 4];
+    char *end = line;
+    for (const double side : sides) {
+        if (side != std::floor(side) || std::abs(side) >= kLargestWritten)
+            return false;
+        end = std::to_chars(end, line + sizeof line, static_cast<long long>(side)).ptr;
+        *end++ = ' ';
+    }
+    out.append(line, end - line);
+    out.append("re\n", 3);
+    return true;
 }
 
 /// How much the transform scales lengths; line widths follow it.
@@ -496,18 +515,17 @@ void PdfPaintEngine::appendPaintOperator(bool fill, bool stroke, bool evenOdd)
 
 void PdfPaintEngine::drawRects(const QRectF *rects, int rectCount)
 {
-    // Many rectangles at once (the modules of a code) go out as one "re" each and one fill:
-    // a tenth of the bytes of their outlines. A transform that turns or mirrors them, or a
-    // fill drawn as a picture, takes the general way, as single rectangles do.
-    const bool fill = brushFills();
-    const bool stroke = penDraws();
-    if (rectCount < 2 || m_transform.type() > QTransform::TxScale || m_transform.m11() <= 0 ||
-        m_transform.m22() <= 0 || (fill && m_brush.style() != Qt::SolidPattern)) {
+    // Many rectangles filled at once (the modules of a code) go out as one "re" each in the
+    // painter's own units, under its scale, with a single fill: a code's modules are then
+    // small whole numbers, a fifth of the bytes of their outlines in dots. A pen, a transform
+    // that turns or mirrors, or a fill drawn as a picture take the general way, as single
+    // rectangles do.
+    if (rectCount < 2 || penDraws() || !brushFills() || m_brush.style() != Qt::SolidPattern ||
+        m_transform.type() > QTransform::TxScale || m_transform.m11() <= 0 ||
+        m_transform.m22() <= 0) {
         QPaintEngine::drawRects(rects, rectCount);
         return;
     }
-    if (!fill && !stroke)
-        return;
     const auto drawn = [](const QRectF &rect) {
         return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
                std::isfinite(rect.height()) && !rect.isNull();
@@ -515,24 +533,32 @@ void PdfPaintEngine::drawRects(const QRectF *rects, int rectCount)
     if (std::none_of(rects, rects + rectCount, drawn))
         return;
     applyClip();
-    setPaintState(fill, stroke);
-    // A hundredth of a dot is far below what prints. Sides are rounded, not sizes, so
-    // rectangles that meet still meet.
-    constexpr int kDecimals = 2;
-    const auto rounded = [](double value) { return std::round(value * 100) / 100; };
+    setPaintState(true, false);
+    m_content += "q\n";
+    appendMatrix(m_content, m_transform);
+    m_content += "cm\n";
+    // Sides land within a hundredth of a dot, far below what prints. Sides are rounded, not
+    // sizes, so rectangles that meet still meet.
+    const double dotsPerUnit = std::max(m_transform.m11(), m_transform.m22());
+    const int decimals = std::clamp(int(std::ceil(std::log10(dotsPerUnit * 100))), 0, 8);
+    const double step = std::pow(10.0, decimals);
+    const auto rounded = [step](double value) { return std::round(value * step) / step; };
     for (int i = 0; i < rectCount; ++i) {
         if (!drawn(rects[i]))
             continue;
-        const QRectF device = m_transform.mapRect(rects[i]);
-        const double left = rounded(device.left());
-        const double top = rounded(device.top());
-        appendNumber(m_content, left, kDecimals);
-        appendNumber(m_content, top, kDecimals);
-        appendNumber(m_content, rounded(device.right()) - left, kDecimals);
-        appendNumber(m_content, rounded(device.bottom()) - top, kDecimals);
-        m_content += "re\n";
+        // One direction for all, so that overlapping ones do not cancel under the fill rule.
+        const QRectF rect = rects[i].normalized();
+        const double left = rounded(rect.left());
+        const double top = rounded(rect.top());
+        const double sides[4] = {left, top, rounded(rect.right()) - left,
+                                 rounded(rect.bottom()) - top};
+        if (!appendWholeRect(m_content, sides)) {
+            for (const double side : sides)
+                appendNumber(m_content, side, decimals);
+            m_content += "re\n";
+        }
     }
-    appendPaintOperator(fill, stroke, false);
+    m_content += "f\nQ\n";
 }
 
 void PdfPaintEngine::fillWithPicture(const QPainterPath &devicePath)
