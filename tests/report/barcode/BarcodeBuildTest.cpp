@@ -192,17 +192,17 @@ TEST_F(BarcodeBuildTest, ContentACodeCannotHoldIsListedWithItsRecordAndStrictWri
         }
         return QString();
     };
-    const QString ean = line(QStringLiteral("Barcode3:"));
+    const QString ean = line(QStringLiteral("条码 (Barcode3):"));
     EXPECT_TRUE(ean.contains(record3)) << ean.toStdString();
     EXPECT_TRUE(ean.contains(QStringLiteral("EAN-13 的校验位不对, 最后一位应为 2")))
         << ean.toStdString();
     EXPECT_TRUE(ean.contains(QStringLiteral("6901234567890"))) << ean.toStdString();
-    const QString qr = line(QStringLiteral("Barcode4:"));
+    const QString qr = line(QStringLiteral("条码 (Barcode4):"));
     EXPECT_TRUE(qr.contains(QStringLiteral("第 5 条记录"))) << qr.toStdString();
     EXPECT_TRUE(
         qr.contains(QStringLiteral("QR 码 (纠错级别 Q) 最多能放 1663 字节, 这里有 1800 字节")))
         << qr.toStdString();
-    EXPECT_EQ(warned.err.count(QStringLiteral(" Barcode")), 2) << warned.err.toStdString();
+    EXPECT_EQ(warned.err.count(QStringLiteral("条码 (Barcode")), 2) << warned.err.toStdString();
 
     const test::CommandRun strict = runCommand({"build", "--database", store(), "--template", qxf,
                                                 "--strict", "--pdf", file("refused.pdf")});
