@@ -34,10 +34,23 @@ QString titled(const QString &fieldName)
     return label.isEmpty() ? fieldName : label;
 }
 
-QString shownText(model::TqxPage &page, const QString &objectName)
+/// What the texts named @p objectNames show on page @p index, in that order, read from the
+/// page's records: unpacking every listed page would keep all of them alive to the end.
+QStringList shownTexts(engine::TqxEMFPages &pages, qsizetype index, const QStringList &objectNames)
 {
-    const auto *memo = dynamic_cast<const model::TqxMemoView *>(page.FindObjectByName(objectName));
-    return memo ? memo->Memo.join(QString()).remove(QChar(1)).trimmed() : QString();
+    QStringList shown(objectNames.size());
+    qsizetype missing = objectNames.size();
+    pages.VisitPageRecords(index, [&](engine::PreparedRecord &record) {
+        if (missing == 0 || record.kind() != model::okText)
+            return;
+        const auto *memo = dynamic_cast<const model::TqxMemoView *>(&record.object());
+        const qsizetype at = memo ? objectNames.indexOf(memo->Name) : -1;
+        if (at < 0 || !shown[at].isNull())
+            return;
+        shown[at] = memo->Memo.join(QString()).remove(QChar(1)).trimmed();
+        --missing;
+    });
+    return shown;
 }
 
 } // namespace
@@ -76,10 +89,8 @@ void nameOverflowRecords(std::vector<engine::TextOverflow> &overflows, engine::T
         const qsizetype index = overflow.pageNumber - 1;
         if (index < 0 || index >= pages.Count())
             continue;
-        model::TqxPage &page = pages.Unpack(index);
         QStringList who;
-        for (const QString &object : {studentNumberObject, nameObject}) {
-            const QString shown = object.isEmpty() ? QString() : shownText(page, object);
+        for (const QString &shown : shownTexts(pages, index, {studentNumberObject, nameObject})) {
             if (!shown.isEmpty())
                 who << shown;
         }
