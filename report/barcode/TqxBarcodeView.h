@@ -44,8 +44,10 @@ public:
 
     BarcodeSettings Settings;
 
-private:
+    /// The object's size in millimetres.
     QSizeF boxMm() const;
+
+private:
 };
 
 } // namespace tovren::barcode

@@ -1,5 +1,6 @@
 #include "report/dialogs/BarcodeFormValues.h"
 
+#include "report/barcode/BarcodeLayout.h"
 #include "report/barcode/TqxBarcodeView.h"
 #include "report/model/ListMethods.h"
 
@@ -24,6 +25,7 @@ BarcodeFormValues BarcodeFormValues::fromBarcode(const barcode::TqxBarcodeView &
     values.settings.clamp();
     values.content = code.content();
     values.moduleWidthText = QString::number(values.settings.moduleMm());
+    values.boxMm = code.boxMm();
     return values;
 }
 
@@ -59,7 +61,16 @@ QString BarcodeFormValues::sampleNote() const
                    ? QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里按原文生成")
                    : QStringLiteral("内容含有表达式, 打印时换成每条记录的值; 这里显示的是%1的示例")
                          .arg(barcode::symbologyCaption(settings.symbology));
-    return own.isValid() ? QString() : own.error();
+    if (!own.isValid())
+        return own.error();
+    // At a module width of its own the code may be larger than its box, which prints nothing.
+    const std::optional<qint32> microns = moduleMicrons();
+    if (settings.sizeMode == barcode::SizeMode::ModuleWidth && microns && !boxMm.isEmpty()) {
+        barcode::BarcodeSettings sized = settings;
+        sized.moduleMicrons = *microns;
+        return barcode::layOutBarcode(content, sized, boxMm, false).reason;
+    }
+    return {};
 }
 
 bool BarcodeFormValues::applyTo(barcode::TqxBarcodeView &code) const

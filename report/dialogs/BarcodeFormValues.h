@@ -3,6 +3,7 @@
 #include "report/barcode/BarcodeSettings.h"
 #include "report/barcode/BarcodeSymbol.h"
 
+#include <QSizeF>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,8 @@ struct BarcodeFormValues
     QString content;
     /// The module width in millimetres as typed.
     QString moduleWidthText;
+    /// The code's box in millimetres; empty when unknown.
+    QSizeF boxMm;
 
     static BarcodeFormValues fromBarcode(const barcode::TqxBarcodeView &code);
 
@@ -30,8 +33,9 @@ struct BarcodeFormValues
     /// holds expressions whose values only the build knows.
     /// It is laid out for a box of @p box's proportions.
     barcode::BarcodeSymbol sample(const QSizeF &box) const;
-    /// A line under the sample: why the content makes no code, or that the sample stands in for
-    /// expressions; empty when the sample is the content.
+    /// A line under the sample: why the content makes no code or, at the typed module width,
+    /// does not fit the box, or that the sample stands in for expressions; empty when the sample
+    /// is the content as it prints.
     QString sampleNote() const;
 
     /// Writes every value into @p code. False, with the code left as it was, when the module

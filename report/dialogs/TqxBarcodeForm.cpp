@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -152,7 +153,9 @@ void TqxBarcodeForm::showValues(const BarcodeFormValues &values)
     m_symbology->setCurrentIndex(int(values.settings.symbology));
     m_errorLevel->setCurrentIndex(int(values.settings.errorLevel));
     m_content->setPlainText(values.content);
+    m_showText->setEnabled(true); // refresh() greys and unticks it again for a 2D code
     m_showText->setChecked(values.settings.showText);
+    m_showTextWanted = values.settings.showText;
     const bool fit = values.settings.sizeMode == barcode::SizeMode::FitToBox;
     m_fitToBox->setChecked(fit);
     m_moduleWidth->setChecked(!fit);
@@ -165,7 +168,7 @@ BarcodeFormValues TqxBarcodeForm::values() const
     BarcodeFormValues values = m_shown;
     values.settings.symbology = barcode::Symbology(std::max(0, m_symbology->currentIndex()));
     values.settings.errorLevel = barcode::ErrorLevel(std::max(0, m_errorLevel->currentIndex()));
-    values.settings.showText = m_showText->isChecked();
+    values.settings.showText = m_showText->isEnabled() ? m_showText->isChecked() : m_showTextWanted;
     values.settings.sizeMode =
         m_fitToBox->isChecked() ? barcode::SizeMode::FitToBox : barcode::SizeMode::ModuleWidth;
     values.content = m_content->toPlainText();
@@ -177,7 +180,18 @@ void TqxBarcodeForm::refresh()
 {
     const BarcodeFormValues now = values();
     m_errorLevel->setEnabled(now.settings.symbology == barcode::Symbology::QrCode);
-    m_showText->setEnabled(now.settings.isLinear());
+    // A 2D code has no text under it: the box shows it unticked rather than ticked and grey.
+    const bool linear = now.settings.isLinear();
+    if (linear != m_showText->isEnabled()) {
+        const QSignalBlocker quiet(m_showText);
+        if (linear) {
+            m_showText->setChecked(m_showTextWanted);
+        } else {
+            m_showTextWanted = m_showText->isChecked();
+            m_showText->setChecked(false);
+        }
+        m_showText->setEnabled(linear);
+    }
     m_moduleMm->setEnabled(now.settings.sizeMode == barcode::SizeMode::ModuleWidth);
     m_sample->show(now);
     QString note = now.sampleNote();

@@ -57,6 +57,8 @@ private:
     QComboBox *m_errorLevel = nullptr;
     QPlainTextEdit *m_content = nullptr;
     QCheckBox *m_showText = nullptr;
+    /// The text choice of a linear code, kept while a 2D code shows the box unticked.
+    bool m_showTextWanted = true;
     QRadioButton *m_fitToBox = nullptr;
     QRadioButton *m_moduleWidth = nullptr;
     QLineEdit *m_moduleMm = nullptr;
