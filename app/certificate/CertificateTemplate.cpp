@@ -12,7 +12,6 @@
 #include "report/platform/StringTable.h"
 
 #include <QFile>
-
 #include <array>
 
 // The shipped form data lives in a static library's resources, which are registered on request
@@ -108,7 +107,8 @@ std::unique_ptr<TqxMemoView> makeField(const FieldPlacement &field, int number)
     memo->Name = QStringLiteral("Memo%1").arg(number);
     memo->Memo = QStringList{QStringLiteral("[Aqy.\"%1\"]").arg(QLatin1String(field.column))};
     memo->SetBounds(field.left, field.top, field.width, field.height);
-    memo->Font = QFont(field.face == Face::Arial ? QStringLiteral("Arial") : QStringLiteral("宋体"));
+    memo->Font =
+        QFont(field.face == Face::Arial ? QStringLiteral("Arial") : QStringLiteral("宋体"));
     memo->Font.setPointSize(field.points);
     memo->Font.setBold(field.weight == Weight::Bold);
     memo->FontCharset = field.charset;
@@ -182,10 +182,15 @@ void buildCertificateTemplate(TqxPages &pages, TemplateSettings &settings, Repor
 
 QByteArray buildCertificateStream()
 {
+    return templateStreamOf(&buildCertificateTemplate);
+}
+
+QByteArray templateStreamOf(void (*layout)(TqxPages &, TemplateSettings &, ReportInfo &))
+{
     TqxPages pages;
     TemplateSettings settings;
     ReportInfo info;
-    buildCertificateTemplate(pages, settings, info);
+    layout(pages, settings, info);
     TemplateStream stream(pages, settings, info);
     const double changedAt = info.changedAt;
     stream.setClock([changedAt] { return fromStoredDateTime(changedAt); });

@@ -23,6 +23,11 @@ void buildCertificateTemplate(model::TqxPages &pages, model::TemplateSettings &s
 /// The template stream of the certificate, version 25, with its fixed information dates.
 QByteArray buildCertificateStream();
 
+/// The template stream of what @p layout lays out, written as of its information's change date,
+/// so the same layout always makes the same bytes.
+QByteArray templateStreamOf(void (*layout)(model::TqxPages &, model::TemplateSettings &,
+                                           model::ReportInfo &));
+
 /// The shipped "ReportForm" data: the int 25, the stream's byte count and the stream.
 QByteArray certificateReportForm();
 

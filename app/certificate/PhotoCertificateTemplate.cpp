@@ -5,7 +5,6 @@
 #include "report/model/ColorRef.h"
 #include "report/model/ReportInfo.h"
 #include "report/model/TemplatePageList.h"
-#include "report/model/TemplateStream.h"
 #include "report/model/TqxGlobals.h"
 #include "report/model/TqxPage.h"
 #include "report/model/TqxPages.h"
@@ -84,14 +83,7 @@ void buildPhotoCertificateTemplate(TqxPages &pages, TemplateSettings &settings, 
 
 QByteArray buildPhotoCertificateStream()
 {
-    TqxPages pages;
-    TemplateSettings settings;
-    ReportInfo info;
-    buildPhotoCertificateTemplate(pages, settings, info);
-    TemplateStream stream(pages, settings, info);
-    const double changedAt = info.changedAt;
-    stream.setClock([changedAt] { return fromStoredDateTime(changedAt); });
-    return stream.toBytes();
+    return templateStreamOf(&buildPhotoCertificateTemplate);
 }
 
 } // namespace tovren::app

@@ -13,6 +13,7 @@
 #include "report/model/TqxPage.h"
 #include "report/model/TqxPages.h"
 #include "report/model/TqxPictureView.h"
+#include "tests/support/CommandRunner.h"
 #include "tests/support/PopplerTools.h"
 
 #include <QBuffer>
@@ -30,24 +31,8 @@ namespace tovren::cli {
 
 namespace {
 
-struct CommandRun
-{
-    int exitCode = 0;
-    QString out;
-    QString err;
-};
-
-CommandRun runCommand(const QStringList &arguments)
-{
-    CommandRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    CommandIo io{out, err};
-    result.exitCode = dispatch(arguments, io);
-    out.flush();
-    err.flush();
-    return result;
-}
+using test::CommandRun;
+using test::runCommand;
 
 // The photo box in design pixels: 30 x 40, a passport photo's proportions.
 constexpr int kBoxLeft = 620;
@@ -153,7 +138,7 @@ TEST_F(RecordPhotoBuildTest, PhotosPrintUprightAsJpegScaledToTheirBoxAt300Dpi)
                                    model::TqxPictureView::kKeepAspectFlag));
     const CommandRun run = runCommand({"build", "--database", store(), "--template",
                                        file("photo.qxf"), "--pdf", file("out.pdf"), "--strict"});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
 
     // One JPEG image per certificate, its pixels those of the box at 300 dpi.
     const QStringList images =
@@ -209,13 +194,13 @@ TEST_F(RecordPhotoBuildTest, MissingDamagedAndEscapingPhotosAreListedByRecordAnd
     const CommandRun strict =
         runCommand({"build", "--database", store(), "--template", file("photo.qxf"), "--sql", sql,
                     "--pdf", file("strict.pdf"), "--strict"});
-    EXPECT_NE(strict.exitCode, 0);
+    EXPECT_NE(strict.code, 0);
     EXPECT_FALSE(QFile::exists(file("strict.pdf")));
 
     const CommandRun lenient =
         runCommand({"build", "--database", store(), "--template", file("photo.qxf"), "--sql", sql,
                     "--pdf", file("all.pdf")});
-    ASSERT_EQ(lenient.exitCode, 0) << lenient.err.toStdString();
+    ASSERT_EQ(lenient.code, 0) << lenient.err.toStdString();
     EXPECT_TRUE(QFile::exists(file("all.pdf")));
     const QStringList warnings = lenient.err.split(u'\n', Qt::SkipEmptyParts);
     const auto lineFor = [&](const QString &reason) {
