@@ -32,15 +32,24 @@ QString PreviewExportFilters::dialogFilter() const
     return filter;
 }
 
-std::unique_ptr<engine::TqxExportFilter>
-PreviewExportFilters::filterFor(const QString &fileName) const
+QString PreviewExportFilters::fileNameFor(int filterIndex, const QString &typed) const
 {
-    const QString suffix = QFileInfo(fileName).suffix();
-    for (const Entry &entry : m_entries) {
-        if (entry.extension.compare(suffix, Qt::CaseInsensitive) == 0 && entry.factory)
-            return entry.factory();
-    }
-    return nullptr;
+    const QString extension = filterIndex >= 1 && filterIndex <= m_entries.size()
+                                  ? m_entries[filterIndex - 1].extension
+                                  : QStringLiteral("qxp");
+    if (QFileInfo(typed).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return typed;
+    QString name = typed;
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name + u'.' + extension;
+}
+
+std::unique_ptr<engine::TqxExportFilter> PreviewExportFilters::filterAt(int filterIndex) const
+{
+    if (filterIndex < 1 || filterIndex > m_entries.size() || !m_entries[filterIndex - 1].factory)
+        return nullptr;
+    return m_entries[filterIndex - 1].factory();
 }
 
 } // namespace tovren::preview

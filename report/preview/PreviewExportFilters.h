@@ -26,8 +26,14 @@ public:
 
     /// The save dialog's filter: prepared-report files first, then every export type.
     QString dialogFilter() const;
-    /// A filter for @p fileName's extension, or null when it names no export type.
-    std::unique_ptr<engine::TqxExportFilter> filterFor(const QString &fileName) const;
+    /// How many types dialogFilter() offers.
+    int typeCount() const { return int(m_entries.size()) + 1; }
+    /// The file type @p filterIndex of dialogFilter() writes @p typed to: the type's extension
+    /// is added unless the name already ends in it, whatever other extension it has.
+    QString fileNameFor(int filterIndex, const QString &typed) const;
+    /// The filter that writes type @p filterIndex of dialogFilter(); null for prepared-report
+    /// files.
+    std::unique_ptr<engine::TqxExportFilter> filterAt(int filterIndex) const;
 
 private:
     struct Entry

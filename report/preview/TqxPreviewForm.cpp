@@ -213,9 +213,11 @@ void TqxPreviewForm::buildToolBar()
     m_pageEdit->setFocusPolicy(Qt::ClickFocus);
     connect(m_pageEdit, &QLineEdit::returnPressed, this, [this] {
         const int typed = m_pageEdit->text().toInt();
+        setFocus();
         if (typed >= 1)
             goToPage(std::min(typed, pageCount()));
-        setFocus();
+        // A number past the last page went to the last; the box shows where it went.
+        m_pageEdit->setText(QString::number(m_currentPage));
     });
     row->addWidget(m_pageEdit);
     m_pageLabel = new QLabel(bar);
@@ -606,7 +608,7 @@ bool TqxPreviewForm::find(const PreviewSearchRequest &request)
         m_search.continueOn(m_currentPage - 1);
     else
         m_search.restartAt(0);
-    return continueSearch();
+    return continueSearch(request.text, false);
 }
 
 bool TqxPreviewForm::findNext()
@@ -614,14 +616,24 @@ bool TqxPreviewForm::findNext()
     if (pageCount() == 0 || !m_search.hasText())
         return false;
     m_search.continueOn(m_currentPage - 1);
-    return continueSearch();
+    return continueSearch(m_searchText, true);
 }
 
-bool TqxPreviewForm::continueSearch()
+bool TqxPreviewForm::continueSearch(const QString &text, bool goingOn)
 {
+    m_searchText = text;
     const std::optional<PreviewSearch::Hit> hit = m_search.findNext(m_report.EMFPages());
-    if (!hit)
+    if (!hit) {
+        // A highlight left from the last match would read as this search's answer.
+        m_lastHit.reset();
+        m_view->clearHighlight();
+        m_dialogs.messageBox((goingOn ? QStringLiteral("后面没有找到更多的 “%1”。")
+                                      : QStringLiteral("没有找到 “%1”。"))
+                                 .arg(text),
+                             QStringLiteral("查找"),
+                             platform::mb_Ok | platform::mb_IconInformation);
         return false;
+    }
     m_lastHit = hit;
     m_currentPage = hit->pageIndex + 1;
     updatePageLabel();
@@ -654,39 +666,68 @@ bool TqxPreviewForm::savePages()
 {
     if (pageCount() == 0)
         return false;
-    QString filters = m_exportFilters.dialogFilter();
-    const int recordFilesType = int(filters.count(QStringLiteral(";;"))) + 1;
-    if (m_recordFiles)
-        filters += QStringLiteral(";;每条记录一个 PDF 文件 (*.pdf)");
-    const platform::FileChoice choice =
-        m_dialogs.chooseFileToSave(QStringLiteral("保存报表"), filters, m_report.Title, 0);
-    const QString chosen = choice.fileName;
-    if (chosen.isEmpty())
+    const platform::FileChoice choice = m_dialogs.chooseFileToSave(
+        QStringLiteral("保存报表"), m_exportFilters.dialogFilter(), m_report.Title, 0);
+    if (choice.fileName.isEmpty())
         return false;
-    if (m_recordFiles && choice.filterIndex == recordFilesType) {
-        const QString folder = m_dialogs.chooseFolder(
-            QStringLiteral("每条记录一个 PDF 文件: 选择文件夹"), QFileInfo(chosen).absolutePath());
-        if (folder.isEmpty())
-            return false;
-        m_view->releaseAllPages();
-        const bool written = m_recordFiles(folder);
-        m_view->viewport()->update();
-        return written;
-    }
+    // The type chosen in the dialog decides the format, whatever the typed name ends in.
+    const int type = std::clamp(choice.filterIndex, 0, m_exportFilters.typeCount() - 1);
+    const QString target = m_exportFilters.fileNameFor(type, choice.fileName);
+    // The dialog only asked about replacing the name as typed.
+    if (target != choice.fileName && QFileInfo::exists(target) &&
+        m_dialogs.messageBox(
+            QStringLiteral("文件 %1 已存在。\n要替换它吗?").arg(QDir::toNativeSeparators(target)),
+            QStringLiteral("保存报表"),
+            platform::mb_YesNo | platform::mb_IconQuestion) != platform::mrYes)
+        return false;
     bool saved = false;
-    if (std::unique_ptr<engine::TqxExportFilter> filter = m_exportFilters.filterFor(chosen)) {
-        saved = m_report.ExportPages(*filter, chosen);
-    } else {
-        const QFileInfo info(chosen);
-        const QString qxpName =
-            info.dir().filePath(info.completeBaseName() + QStringLiteral(".qxp"));
-        saved = m_report.SavePagesFile(qxpName);
-    }
+    if (std::unique_ptr<engine::TqxExportFilter> filter = m_exportFilters.filterAt(type))
+        saved = m_report.ExportPages(*filter, target);
+    else
+        saved = m_report.SavePagesFile(target);
     m_view->releaseAllPages();
     m_view->viewport()->update();
     if (!saved)
         showReportFailure();
     return saved;
+}
+
+bool TqxPreviewForm::saveRecordFiles()
+{
+    if (pageCount() == 0 || !m_recordFiles)
+        return false;
+    // Kept for the session, so the next batch goes where the last one went.
+    static QString lastFolder;
+    const QString folder =
+        m_dialogs.chooseFolder(QStringLiteral("每条记录一个 PDF 文件: 选择文件夹"),
+                               lastFolder.isEmpty() ? QDir::currentPath() : lastFolder);
+    if (folder.isEmpty())
+        return false;
+    lastFolder = folder;
+    m_view->releaseAllPages();
+    const bool written = m_recordFiles(folder);
+    m_view->viewport()->update();
+    return written;
+}
+
+void TqxPreviewForm::setRecordFilesExport(RecordFilesExport exporter)
+{
+    m_recordFiles = std::move(exporter);
+    auto *save = findChild<QToolButton *>(QStringLiteral("SaveBtn"));
+    if (!m_recordFiles) {
+        save->setPopupMode(QToolButton::DelayedPopup);
+        save->setMenu(nullptr);
+        return;
+    }
+    if (!m_saveMenu) {
+        m_saveMenu = new QMenu(save);
+        m_saveMenu->addAction(QStringLiteral("保存报表(&S)..."), this, &TqxPreviewForm::savePages);
+        m_saveMenu->addAction(QStringLiteral("每条记录一个 PDF 文件(&E)..."), this,
+                              &TqxPreviewForm::saveRecordFiles);
+    }
+    save->setMenu(m_saveMenu);
+    save->setPopupMode(QToolButton::MenuButtonPopup);
+    save->setToolTip(QStringLiteral("保存报表; 点箭头可每条记录保存一个 PDF 文件"));
 }
 
 bool TqxPreviewForm::loadPages()

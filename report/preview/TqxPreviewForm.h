@@ -77,8 +77,8 @@ public:
     {
         m_calibrationPagePrinter = std::move(printer);
     }
-    /// Offers "每条记录一个 PDF 文件" when saving; none offers no such choice.
-    void setRecordFilesExport(RecordFilesExport exporter) { m_recordFiles = std::move(exporter); }
+    /// Offers "每条记录一个 PDF 文件" beside saving; none offers no such choice.
+    void setRecordFilesExport(RecordFilesExport exporter);
     /// The export types offered when saving; register more to offer them.
     PreviewExportFilters &exportFilters() { return m_exportFilters; }
 
@@ -104,9 +104,11 @@ public slots:
     void setZoomMode(tovren::preview::ZoomMode mode);
     /// Fixed zoom; 1.0 shows one report pixel as one screen pixel.
     void setZoomFactor(double factor);
-    /// Asks for a file name; an export type's extension exports, any other saves a .qxp file.
-    /// Choosing one PDF file per record asks for a folder instead.
+    /// Asks for a file name and type; the chosen type decides what is written and its
+    /// extension is added to a name without it.
     bool savePages();
+    /// Asks for a folder only and writes one PDF file per record of the report into it.
+    bool saveRecordFiles();
     /// Asks for a prepared-report file and shows its pages; a failed load keeps the pages.
     bool loadPages();
     /// Runs the print dialog and, when confirmed, prints the chosen pages.
@@ -139,7 +141,9 @@ private:
     void layOutPages();
     void updatePageLabel();
     void followScroll();
-    bool continueSearch();
+    /// Goes to the next match of @p text; when there is none, says so and clears the highlight.
+    /// @p goingOn tells a search that goes on after a match from a new one.
+    bool continueSearch(const QString &text, bool goingOn);
     void showHit();
     bool pressPage(const QPoint &viewportPoint);
     void doubleClickPage(const QPoint &viewportPoint);
@@ -162,6 +166,7 @@ private:
     PreviewPageCommands m_pageCommands;
     PreviewSearch m_search;
     std::optional<PreviewSearch::Hit> m_lastHit;
+    QString m_searchText;
     std::unique_ptr<QPrinter> m_printer;
     PreviewPageView *m_view = nullptr;
     PreviewPanner *m_panner = nullptr;
@@ -170,6 +175,7 @@ private:
     QToolButton *m_zoomButton = nullptr;
     QToolButton *m_formImageButton = nullptr;
     QMenu *m_zoomMenu = nullptr;
+    QMenu *m_saveMenu = nullptr;
     QList<QAction *> m_pageCommandItems;
     QAction *m_deleteItem = nullptr;
     int m_currentPage = 1;

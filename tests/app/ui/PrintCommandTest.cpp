@@ -136,17 +136,15 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowPreviewsThePagesBuiltSoFarAsAn
 TEST_F(PrintCommandTest, ThePreviewSavesOnePdfPerShownRecordIntoAFolderAndKeepsItsPages)
 {
     const QString folder = dir.filePath(QStringLiteral("证书"));
-    constexpr int kRecordFilesType = 2; // after prepared reports and one PDF file
     bool saved = true;
     int pagesAfter = 0;
     window->setPreviewOpener([&](preview::TqxPreviewForm &preview) {
         dialogs.fileNames = {dir.filePath(QStringLiteral("x.pdf"))};
-        dialogs.fileTypes = {kRecordFilesType};
-        EXPECT_FALSE(preview.savePages()) << "no folder chosen, nothing written";
-        dialogs.fileNames = {dir.filePath(QStringLiteral("x.pdf"))};
-        dialogs.fileTypes = {kRecordFilesType};
+        EXPECT_FALSE(preview.saveRecordFiles()) << "no folder chosen, nothing written";
         dialogs.folders = {folder};
-        saved = preview.savePages();
+        saved = preview.saveRecordFiles();
+        EXPECT_EQ(dialogs.fileNames.size(), 1) << "only a folder is asked for, never a file";
+        dialogs.fileNames.clear();
         pagesAfter = preview.pageCount();
     });
     window->query().moveTo(1);

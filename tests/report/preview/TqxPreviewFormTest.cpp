@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -45,6 +47,21 @@ TEST_F(PreviewFormTest, NavigatesThePagesAndKeepsTheLabelInStep)
     form.priorPage();
     EXPECT_EQ(form.currentPage(), 1);
     EXPECT_EQ(form.windowTitle(), "预览");
+}
+
+TEST_F(PreviewFormTest, ATypedPageBeyondTheLastShowsTheLastPageInTheBox)
+{
+    ASSERT_TRUE(report.BuildPages());
+    preview::TqxPreviewForm form(report, printer, dialogs);
+    form.show();
+    auto *box = form.findChild<QLineEdit *>(QStringLiteral("PageEdit"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->setText(QStringLiteral("999"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(form.currentPage(), 3);
+    EXPECT_EQ(box->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.pageLabelText(), "页 3/3");
 }
 
 TEST_F(PreviewFormTest, ControlKeysPageSaveAndEscapeCloses)
@@ -101,15 +118,45 @@ TEST_F(PreviewFormTest, SavesPreparedPagesAndPdfThroughTheDialogProvider)
 {
     ASSERT_TRUE(report.BuildPages());
     preview::TqxPreviewForm form(report, printer, dialogs);
-    dialogs.fileNames << dir.filePath(QStringLiteral("a.txt"))
-                      << dir.filePath(QStringLiteral("b.pdf"));
+    constexpr int kPreparedType = 0;
+    constexpr int kPdfType = 1;
+    const auto startOf = [this](const char *name) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    };
+    // The chosen type decides the format and adds its extension to a name without it.
+    dialogs.fileNames << dir.filePath(QStringLiteral("证书"))
+                      << dir.filePath(QStringLiteral("b.PDF"))
+                      << dir.filePath(QStringLiteral("a.txt"));
+    dialogs.fileTypes << kPdfType << kPdfType << kPreparedType;
     ASSERT_TRUE(form.savePages());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.qxp"))));
+    EXPECT_EQ(startOf("证书.pdf"), "%PDF");
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("证书"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("证书.qxp"))));
+    ASSERT_TRUE(form.savePages());
+    EXPECT_EQ(startOf("b.PDF"), "%PDF") << "a name ending in the type's extension is kept";
+    ASSERT_TRUE(form.savePages());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt.qxp"))));
+    EXPECT_NE(startOf("a.txt.qxp"), "%PDF");
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
-    ASSERT_TRUE(form.savePages());
-    QFile pdf(dir.filePath(QStringLiteral("b.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // The dialog asked about the typed name only, so an existing file with the added
+    // extension is replaced only after a question.
+    const qint64 before = QFileInfo(dir.filePath(QStringLiteral("a.txt.qxp"))).size();
+    dialogs.fileNames << dir.filePath(QStringLiteral("证书"));
+    dialogs.fileTypes << kPreparedType;
+    QFile::resize(dir.filePath(QStringLiteral("a.txt.qxp")), 0);
+    dialogs.fileNames << dir.filePath(QStringLiteral("a.txt"));
+    dialogs.fileTypes << kPreparedType;
+    dialogs.answers << platform::mrNo;
+    EXPECT_TRUE(form.savePages()) << "证书.qxp does not exist yet";
+    EXPECT_FALSE(form.savePages());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("a.txt.qxp")));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("a.txt.qxp"))).size(), 0) << "kept";
+    EXPECT_GT(before, 0);
+    dialogs.messages.clear();
 
     EXPECT_FALSE(form.savePages()) << "a cancelled dialog saves nothing";
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -322,7 +369,15 @@ TEST_F(PreviewFormTest, FoundTextIsHighlightedWhereItIsDrawnAndF3GoesOn)
     QTest::keyClick(&form, Qt::Key_F3);
     EXPECT_EQ(form.currentPage(), 3) << "nothing after the last match";
 
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.last().text, QStringLiteral("后面没有找到更多的 “ABC”。"));
+    dialogs.messages.clear();
+    ASSERT_TRUE(form.find({QStringLiteral("ABC"), false, true}));
+    EXPECT_FALSE(form.pageView().highlight().isNull());
     EXPECT_FALSE(form.find({QStringLiteral("ABC 1"), true, false})) << "case-sensitive";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("没有找到 “ABC 1”。"));
+    EXPECT_TRUE(form.pageView().highlight().isNull()) << "the last match's highlight goes";
     EXPECT_FALSE(form.find({QStringLiteral("abc 2"), false, true}))
         << "from the current page (3) there is no page 2";
     form.firstPage();
