@@ -15,24 +15,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace tovren::dialogs {
 
 namespace {
 
-// Custom sheets from 1 cm up to 3 m, in tenths of a millimetre.
-constexpr int kSmallestSheet = 100;
-constexpr int kLargestSheet = 30000;
+// Custom sheets from 1 cm up to 3 m. The printer layer counts tenths of a millimetre; the
+// clerk reads and types millimetres, to the tenth.
+constexpr double kSmallestSheetMm = 10;
+constexpr double kLargestSheetMm = 3000;
 
-QSpinBox *sheetSizeBox(const char *name, int tenthsMm)
+QDoubleSpinBox *sheetSizeBox(const char *name, int tenthsMm)
 {
-    auto *box = new QSpinBox;
+    auto *box = new QDoubleSpinBox;
     box->setObjectName(QLatin1String(name));
-    box->setRange(kSmallestSheet, kLargestSheet);
-    box->setSuffix(QStringLiteral(" ×0.1mm"));
-    box->setValue(std::clamp(tenthsMm, kSmallestSheet, kLargestSheet));
+    box->setDecimals(1);
+    box->setSingleStep(1);
+    box->setRange(kSmallestSheetMm, kLargestSheetMm);
+    box->setSuffix(QStringLiteral(" mm"));
+    box->setValue(std::clamp(tenthsMm / 10.0, kSmallestSheetMm, kLargestSheetMm));
     return box;
 }
 
@@ -185,8 +188,9 @@ void PrinterPropertiesDialog::done(int result)
     if (result == QDialog::Accepted) {
         if (!storeCalibration())
             return; // stays open on the values the clerk typed
-        m_layer.RequestSheet(chosenPaperCode(), m_width->value(), m_height->value(),
-                             m_layer.binCode(), m_landscape->isChecked(), true);
+        m_layer.RequestSheet(chosenPaperCode(), int(std::lround(m_width->value() * 10)),
+                             int(std::lround(m_height->value() * 10)), m_layer.binCode(),
+                             m_landscape->isChecked(), true);
     }
     QDialog::done(result);
 }

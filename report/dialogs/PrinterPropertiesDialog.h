@@ -6,7 +6,6 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QRadioButton;
-class QSpinBox;
 
 namespace tovren::output {
 class TqxPrinter;
@@ -61,8 +60,8 @@ private:
     PrinterCalibrationAccess m_calibration;
     QString m_printerName;
     QComboBox *m_paper = nullptr;
-    QSpinBox *m_width = nullptr;
-    QSpinBox *m_height = nullptr;
+    QDoubleSpinBox *m_width = nullptr;
+    QDoubleSpinBox *m_height = nullptr;
     QRadioButton *m_portrait = nullptr;
     QRadioButton *m_landscape = nullptr;
     QDoubleSpinBox *m_offsetXMm = nullptr;

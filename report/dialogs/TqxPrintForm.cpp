@@ -174,7 +174,7 @@ void TqxPrintForm::buildCopiesGroup()
     m_collate = new QCheckBox;
     m_collate->setObjectName(QStringLiteral("CollateCB"));
     m_collate->setChecked(true);
-    auto *collateLabel = new ToggleLabel(text("对齐(&l)"), m_collate);
+    auto *collateLabel = new ToggleLabel(text("逐份打印(&l)"), m_collate);
     collateLabel->setObjectName(QStringLiteral("Label3"));
     m_collatePicture = new CollatePicture;
     m_collatePicture->setObjectName(QStringLiteral("PB1"));

@@ -68,7 +68,7 @@ TEST_F(PrinterProperties, OpensOnTheSheetInForceAndWritesTheChosenOneWhenConfirm
     auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("PaperCB"));
     EXPECT_EQ(paper->currentText(), "A4");
     EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("PortraitRB"))->isChecked());
-    EXPECT_FALSE(dialog.findChild<QSpinBox *>(QStringLiteral("WidthE"))->isEnabled())
+    EXPECT_FALSE(dialog.findChild<QDoubleSpinBox *>(QStringLiteral("WidthE"))->isEnabled())
         << "a listed paper has its own size";
 
     choosePaper(dialog, kA5);
@@ -90,11 +90,12 @@ TEST_F(PrinterProperties, TheVirtualPrinterTakesACustomSheet)
     auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("PaperCB"));
     EXPECT_EQ(paper->count(), 67);
     paper->setCurrentIndex(paper->count() - 1);
-    auto *width = dialog.findChild<QSpinBox *>(QStringLiteral("WidthE"));
-    auto *height = dialog.findChild<QSpinBox *>(QStringLiteral("HeightE"));
+    auto *width = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("WidthE"));
+    auto *height = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("HeightE"));
     ASSERT_TRUE(width->isEnabled());
-    width->setValue(1900);
-    height->setValue(1400);
+    EXPECT_EQ(width->suffix(), QStringLiteral(" mm")) << "the clerk reads millimetres";
+    width->setValue(190);
+    height->setValue(139.96); // shown and kept to the tenth: 140.0 mm
     dialog.accept();
     EXPECT_TRUE(layer.isVirtualActive());
     EXPECT_EQ(layer.paperCode(), 256);
