@@ -70,8 +70,10 @@ TForm1::TForm1(db::TDbConnection &connection, platform::DialogProvider &dialogs,
     layout->addWidget(createGrid(), 1);
     layout->addWidget(createBottomBar());
     layout->addWidget(createStatusBar());
-    // Narrower, the panel's last button would be cut off.
-    setMinimumSize(std::max(700, PhotoButton->geometry().right() + 8), 360);
+    // Narrower, the panel's last button or the record controls of the print range would be
+    // cut off.
+    setMinimumSize(std::max({700, PhotoButton->geometry().right() + 8, m_printScopeRowRight + 8}),
+                   360);
     connectRecordSignals();
 
     FormCreate();

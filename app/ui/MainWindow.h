@@ -214,6 +214,9 @@ private:
     /// Fields whose values were cut can be shrunk to fit instead: the clerk is offered that,
     /// and the pages are built again.
     bool acceptTextOverflows(engine::TqxReport &report, qsizetype firstRecordRow);
+    /// After a statement failed in the SQL box the grid still shows the query before it: says
+    /// which records would print and asks. True when printing goes on.
+    bool confirmPrintAfterFailedStatement(qsizetype firstRow, qsizetype count);
     /// The template's texts of fixed size that @p overflows name and that do not shrink yet.
     std::vector<model::TqxMemoView *>
     shrinkableTexts(engine::TqxReport &report,
@@ -254,16 +257,26 @@ private:
     QLabel *m_templateLabel = nullptr;
     /// The records whose certificates the preview shows, while it shows built ones.
     std::optional<RecordSpan> m_previewRecords;
+    struct FailedStatement
+    {
+        QString statement;
+        QString shownSql; ///< the query the grid went on showing
+    };
+    std::optional<FailedStatement> m_failedStatement;
     /// The saved certificate could not be read, so the built-in one stands in for it.
     bool m_savedTemplateUnreadable = false;
     /// The clerk chose, on closing the designer, to print unsaved changes for this run.
     bool m_keptUnsavedDesign = false;
     QWidget *m_spanControls = nullptr;
+    /// The right edge of the print range row with its record controls shown.
+    int m_printScopeRowRight = 0;
     qsizetype m_syncedCount = -1;
     bool m_shownOnce = false;
     bool m_importing = false;
     /// Where the last photos came from, for the next import's dialog.
     QString m_photoFolder;
+    /// Where the last workbook imported this session was chosen.
+    QString m_importFolder;
     /// The status line's note about a record whose save conflict was put off.
     QString m_unsavedNotice;
 };

@@ -142,13 +142,19 @@ QWidget *TForm1::createPrintScopeRow(QWidget *panel)
     span->addWidget(SpanLastBox);
     span->addWidget(new QLabel(QStringLiteral("条"), m_spanControls));
     layout->addWidget(m_spanControls);
+    row->move(248, 94);
+    // The row sits outside any layout: it takes its width from its shown parts, so it is
+    // measured again whenever the record controls come or go, and the window's minimum width
+    // is taken with them shown.
+    row->adjustSize();
+    m_printScopeRowRight = row->geometry().right();
     m_spanControls->setVisible(false);
-    connect(PrintScopeBox, &QComboBox::currentIndexChanged, this, [this] {
+    row->adjustSize();
+    connect(PrintScopeBox, &QComboBox::currentIndexChanged, this, [this, row] {
         m_spanControls->setVisible(printScope() == PrintScope::RecordSpan);
         SpinEdit1->setEnabled(printScope() == PrintScope::FirstRecords);
+        row->adjustSize();
     });
-    row->move(248, 94);
-    row->adjustSize();
     return row;
 }
 

@@ -149,6 +149,31 @@ void TForm1::Button4Click()
     DBNavigator1->updateButtons();
 }
 
+bool TForm1::confirmPrintAfterFailedStatement(qsizetype firstRow, qsizetype count)
+{
+    // Once the grid shows another query, the failed statement no longer stands behind it.
+    if (!m_failedStatement || m_failedStatement->shownSql != Aqy->sql())
+        return true;
+    const auto shortened = [](const QString &sql) {
+        constexpr int kLongest = 200;
+        const QString line = sql.simplified();
+        return line.size() > kLongest ? line.left(kLongest) + QStringLiteral("…") : line;
+    };
+    const QString question =
+        QStringLiteral("SQL 框中的语句没有执行成功:\n%1\n\n表格仍显示之前的查询:\n%2\n\n"
+                       "将按这个查询打印 %3 张证书 (第 %4 条到第 %5 条记录)。\n要打印吗?")
+            .arg(shortened(m_failedStatement->statement), shortened(m_failedStatement->shownSql))
+            .arg(count)
+            .arg(firstRow + 1)
+            .arg(firstRow + count);
+    if (m_dialogs.messageBox(question, QStringLiteral("确认"),
+                             platform::mb_YesNo | platform::mb_IconWarning) != platform::mrYes)
+        return false;
+    // Asked and answered: the clerk now knows what the grid shows.
+    m_failedStatement.reset();
+    return true;
+}
+
 void TForm1::printCertificates()
 {
     if (!Aqy->isActive()) {
@@ -213,6 +238,10 @@ void TForm1::printCertificates()
         }
         // The range starts at the first record, or at the one the query stands on.
         const qsizetype firstShownRow = source.rangeBegin() == engine::rbFirst ? 0 : Aqy->recNo();
+        if (!confirmPrintAfterFailedStatement(firstShownRow, report.ExpectedPageCount)) {
+            showStatus(QStringLiteral("未打印"));
+            return;
+        }
         // What a build would cut off is said before a form is spent; the clerk may go on.
         const bool complete = report.BuildPages();
         declined = complete && !acceptTextOverflows(report, firstShownRow);

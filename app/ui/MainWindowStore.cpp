@@ -16,10 +16,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTableView>
 #include <climits>
 
 namespace tovren::app {
@@ -126,9 +128,11 @@ void TForm1::Button1Click()
                                         platform::mb_YesNo | platform::mb_IconWarning) ==
                    platform::mrYes;
         });
+    bool ran = false;
     guarded(QStringLiteral("SQL 语句执行失败。"), [&] {
         Aqy->post();
         const SqlRunResult result = runner.run(Edit1->text());
+        ran = true;
         switch (result.kind) {
         case SqlRunResult::Kind::Rows:
             SpinEdit1->setValue(int(std::min<qsizetype>(result.rowCount, INT_MAX)));
@@ -147,6 +151,10 @@ void TForm1::Button1Click()
             break;
         }
     });
+    if (ran)
+        m_failedStatement.reset();
+    else
+        m_failedStatement = FailedStatement{Edit1->text(), Aqy->sql()};
     DBNavigator1->updateButtons();
 }
 
@@ -154,12 +162,20 @@ void TForm1::CheckBox2Click()
 {
     guarded(QStringLiteral("无法切换字段名的显示。"), [this] {
         Aqy->post();
+        // Reopening puts the rows back in the store's order; only the titles are to change.
+        QHeaderView *titles = DBGrid1->horizontalHeader();
+        const int sortedColumn = titles->sortIndicatorSection();
+        const Qt::SortOrder order = titles->sortIndicatorOrder();
         Aqy->close();
         if (CheckBox2->isChecked())
             Aqy->setAfterOpen(db::InfoTable::applyDisplayLabels);
         else
             Aqy->setAfterOpen({});
         Aqy->open();
+        if (sortedColumn >= 0 && sortedColumn < Aqy->fieldCount()) {
+            Aqy->sortBy(sortedColumn, order);
+            titles->setSortIndicator(sortedColumn, order);
+        }
     });
     DBNavigator1->updateButtons();
 }
@@ -173,10 +189,13 @@ void TForm1::Button6Click()
                                  "请先用 \"选择数据库\" 打开数据库, 或按 \"刷新\" 再试。"));
         return;
     }
-    const QString fileName =
-        m_dialogs.openFileName(QStringLiteral("打开"), QString::fromUtf8(kImportFilter));
-    if (!fileName.isEmpty())
-        importWorkbook(fileName);
+    // The next import starts where the clerk found this one's file, not in the office folder.
+    const QString fileName = m_dialogs.openFileNameIn(
+        QStringLiteral("打开"), QString::fromUtf8(kImportFilter), m_importFolder);
+    if (fileName.isEmpty())
+        return;
+    m_importFolder = QFileInfo(fileName).absolutePath();
+    importWorkbook(fileName);
 }
 
 void TForm1::importWorkbook(const QString &fileName)

@@ -160,6 +160,15 @@ QString QtDialogProvider::openFileName(const QString &caption, const QString &fi
         .fileName;
 }
 
+QString QtDialogProvider::openFileNameIn(const QString &caption, const QString &filter,
+                                         const QString &folder)
+{
+    const auto checked = afterFileDialog();
+    return runFileDialog(dialogParent(), caption, filter,
+                         QFileInfo(folder).isDir() ? folder : QString(), QFileDialog::AcceptOpen)
+        .fileName;
+}
+
 QString QtDialogProvider::saveFileName(const QString &caption, const QString &filter,
                                        const QString &suggestedName)
 {

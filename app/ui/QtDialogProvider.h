@@ -22,6 +22,8 @@ public:
     QString openFileName(const QString &caption, const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &filter,
                          const QString &suggestedName) override;
+    QString openFileNameIn(const QString &caption, const QString &filter,
+                           const QString &folder) override;
     platform::FileChoice chooseFileToOpen(const QString &caption, const QString &filters) override;
     platform::FileChoice chooseFileToSave(const QString &caption, const QString &filters,
                                           const QString &suggestedName, int filterIndex) override;

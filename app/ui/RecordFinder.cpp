@@ -3,6 +3,7 @@
 #include "app/db/DbQuery.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace tovren::app {
@@ -33,14 +34,18 @@ std::vector<int> RecordFinder::searchedColumns() const
     return columns;
 }
 
-bool RecordFinder::matches(qsizetype row, const std::vector<int> &columns,
-                           const QString &text) const
+RecordFinder::Match RecordFinder::match(qsizetype row, const std::vector<int> &columns,
+                                        const QString &text) const
 {
+    Match found = Match::None;
     for (const int column : columns) {
-        if (m_query.cellText(row, column).contains(text, Qt::CaseInsensitive))
-            return true;
+        const QString cell = m_query.cellText(row, column);
+        if (cell.compare(text, Qt::CaseInsensitive) == 0)
+            return Match::Whole;
+        if (cell.contains(text, Qt::CaseInsensitive))
+            found = Match::Part;
     }
-    return false;
+    return found;
 }
 
 qsizetype RecordFinder::findNext(const QString &text, qsizetype afterRow) const
@@ -50,12 +55,33 @@ qsizetype RecordFinder::findNext(const QString &text, qsizetype afterRow) const
     if (wanted.isEmpty() || count == 0)
         return -1;
     const std::vector<int> columns = searchedColumns();
-    for (qsizetype step = 1; step <= count; ++step) {
-        const qsizetype row = ((afterRow < 0 ? -1 : afterRow) + step) % count;
-        if (matches(row, columns, wanted))
-            return row;
+    // Whole matches come first, so a whole student number finds its own record before the
+    // longer numbers that hold it; Enter then goes on through the rest and round again.
+    std::vector<qsizetype> whole;
+    std::vector<qsizetype> part;
+    for (qsizetype row = 0; row < count; ++row) {
+        switch (match(row, columns, wanted)) {
+        case Match::Whole:
+            whole.push_back(row);
+            break;
+        case Match::Part:
+            part.push_back(row);
+            break;
+        case Match::None:
+            break;
+        }
     }
-    return -1;
+    std::vector<qsizetype> order = whole;
+    order.insert(order.end(), part.begin(), part.end());
+    if (order.empty())
+        return -1;
+    const auto current = std::find(order.begin(), order.end(), afterRow);
+    if (current != order.end())
+        return *(std::next(current) == order.end() ? order.begin() : std::next(current));
+    // From a record that does not match, the nearest match after it of the best kind there is.
+    const std::vector<qsizetype> &best = whole.empty() ? part : whole;
+    const auto next = std::upper_bound(best.begin(), best.end(), afterRow);
+    return next == best.end() ? best.front() : *next;
 }
 
 } // namespace tovren::app

@@ -10,8 +10,10 @@ class TDbQuery;
 namespace tovren::app {
 
 /// Finds the next record a clerk means by a typed name or number: a record whose name equals
-/// or contains the text, or whose student, identity or record number holds it. The search
-/// starts after the current record and wraps round, so pressing Enter again finds the next one.
+/// or contains the text, or whose student, identity or record number holds it. Records where
+/// the text is a whole name or number come before those that only contain it: pressing Enter
+/// again goes on through the whole matches, then the others, and round again. From a record
+/// that does not match, the search starts after it and wraps round.
 class RecordFinder
 {
 public:
@@ -22,7 +24,8 @@ public:
 
 private:
     std::vector<int> searchedColumns() const;
-    bool matches(qsizetype row, const std::vector<int> &columns, const QString &text) const;
+    enum class Match { None, Part, Whole };
+    Match match(qsizetype row, const std::vector<int> &columns, const QString &text) const;
 
     const db::TDbQuery &m_query;
 };

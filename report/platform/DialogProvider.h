@@ -36,6 +36,13 @@ public:
     virtual QString openFileName(const QString &caption, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &filter,
                                  const QString &suggestedName) = 0;
+    /// As openFileName(), starting in @p folder (none: where the provider would start).
+    /// Providers without their own start where openFileName() does.
+    virtual QString openFileNameIn(const QString &caption, const QString &filter,
+                                   const QString & /*folder*/)
+    {
+        return openFileName(caption, filter);
+    }
 
     /// A file dialog that offers the types of @p filters and tells which one was chosen.
     /// Providers without their own answer with openFileName() and the type the name matches.

@@ -39,7 +39,14 @@ public:
         messages.append({text, caption, platform::mb_IconQuestion, offered});
         return choices.isEmpty() ? -1 : choices.takeFirst();
     }
+    QStringList openFolders; ///< the folder each openFileNameIn() started in, in order
+
     QString openFileName(const QString &, const QString &) override { return nextFile(); }
+    QString openFileNameIn(const QString &, const QString &, const QString &folder) override
+    {
+        openFolders << folder;
+        return nextFile();
+    }
     QString saveFileName(const QString &, const QString &, const QString &) override
     {
         return nextFile();

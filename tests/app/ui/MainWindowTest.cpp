@@ -105,6 +105,28 @@ TEST_F(MainWindowTest, ChineseTitlesSwitchOnAndOffWithoutTouchingTheSql)
         EXPECT_EQ(columnTitle(3), QStringLiteral("Name"));
     }
     EXPECT_EQ(window->query().sql(), QStringLiteral("Select * from info"));
+
+    // The titles change, the order the clerk sorted the rows in does not.
+    const int name = 3;
+    QHeaderView *titles = window->DBGrid1->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(name) + 5, titles->height() / 2));
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(name) + 5, titles->height() / 2));
+    const auto names = [&] {
+        QStringList shown;
+        for (int row = 0; row < gridRows(); ++row)
+            shown << window->DBGrid1->model()->index(row, name).data().toString();
+        return shown;
+    };
+    const QStringList sorted = names();
+    ASSERT_EQ(titles->sortIndicatorSection(), name);
+    const Qt::SortOrder order = titles->sortIndicatorOrder();
+    window->CheckBox2->click();
+    EXPECT_EQ(columnTitle(name), QStringLiteral("姓名"));
+    EXPECT_EQ(names(), sorted);
+    EXPECT_EQ(titles->sortIndicatorSection(), name);
+    EXPECT_EQ(titles->sortIndicatorOrder(), order);
 }
 
 TEST_F(MainWindowTest, LabelsStayOnAcrossSqlRuns)
@@ -119,7 +141,9 @@ TEST_F(MainWindowTest, LabelsStayOnAcrossSqlRuns)
 
 TEST_F(MainWindowTest, AFailedStatementLeavesEveryCommandWorkingAndSaysWhatFailedInChinese)
 {
-    window->setPreviewOpener([](preview::TqxPreviewForm &) {});
+    QList<int> previewed;
+    window->setPreviewOpener(
+        [&](preview::TqxPreviewForm &preview) { previewed << preview.pageCount(); });
     window->SpinEdit1->setValue(5);
     runSql(QStringLiteral("UPDATE nowhere SET x = 1 WHERE 1 = 1"), false);
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -145,9 +169,27 @@ TEST_F(MainWindowTest, AFailedStatementLeavesEveryCommandWorkingAndSaysWhatFaile
     window->DBNavigator1->click(app::DbNavigator::Refresh);
     window->DBNavigator1->click(app::DbNavigator::Last);
     EXPECT_EQ(window->query().recNo(), 11);
-    QTest::mouseClick(window->Button4, Qt::LeftButton);
     window->CheckBox2->click();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+
+    // Printing now would print the earlier query's records: the clerk is told which and asked.
+    window->DBNavigator1->click(app::DbNavigator::First);
+    dialogs.answers = {platform::mrNo};
+    QTest::mouseClick(window->Button4, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString question = dialogs.messages[0].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Select * from info where Sexx = 1")));
+    EXPECT_TRUE(question.contains(QStringLiteral("表格仍显示之前的查询:\nSelect * from info\n")));
+    EXPECT_TRUE(question.contains(QStringLiteral("打印 5 张证书 (第 1 条到第 5 条记录)")))
+        << question.toStdString();
+    EXPECT_TRUE(previewed.isEmpty()) << "declined, nothing is built";
+    dialogs.answers = {platform::mrYes};
+    QTest::mouseClick(window->Button4, Qt::LeftButton);
+    ASSERT_EQ(previewed.size(), 1);
+    QTest::mouseClick(window->Button4, Qt::LeftButton);
+    EXPECT_EQ(previewed.size(), 2);
+    EXPECT_EQ(dialogs.messages.size(), 2) << "asked once, not at every print";
+    dialogs.messages.clear();
 
     runSql(QStringLiteral("DELETE FROM info WHERE ID > 10"), false);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -253,6 +295,63 @@ TEST_F(MainWindowTest, TheGridSortsFindsAndEditsBirthTogetherWithItsParts)
               QStringLiteral("02"));
     EXPECT_EQ(window->query().fieldByName(QStringLiteral("BirthDay")).asString(),
               QStringLiteral("03"));
+}
+
+TEST_F(MainWindowTest, TheRecordSpanControlsAreWholeAtTheSmallestWindow)
+{
+    window->resize(window->minimumSize());
+    QComboBox *scope = window->PrintScopeBox;
+    scope->setCurrentIndex(scope->findText(QStringLiteral("指定的记录")));
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), window->minimumSize());
+    auto *row = window->findChild<QWidget *>(QStringLiteral("PrintScopeRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->mapTo(window.get(), QPoint(row->width(), 0)).x(), window->width())
+        << "the row ends inside the window";
+
+    QStringList texts;
+    for (const QLabel *label : row->findChildren<QLabel *>()) {
+        ASSERT_TRUE(label->isVisible());
+        texts << label->text();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(texts, QStringList({QStringLiteral("打印范围:"), QStringLiteral("从第"),
+                                  QStringLiteral("条到第"), QStringLiteral("条")}));
+    EXPECT_GE(scope->width(), scope->sizeHint().width()) << "\"指定的记录\" is whole";
+    for (QSpinBox *box : {window->SpanFirstBox, window->SpanLastBox}) {
+        box->setValue(123456);
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->findChild<QLineEdit *>()->width(),
+                  box->fontMetrics().horizontalAdvance(box->text()))
+            << "a six-digit record number shows whole";
+    }
+
+    // Back to another choice and once more: the row follows what it shows each time.
+    const int shownWidth = row->width();
+    scope->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_LT(row->width(), shownWidth);
+    scope->setCurrentIndex(scope->findText(QStringLiteral("指定的记录")));
+    QApplication::processEvents();
+    EXPECT_EQ(row->width(), shownWidth);
+}
+
+TEST_F(MainWindowTest, TheFindBoxVisitsAWholeNumberBeforeLongerNumbersHoldingIt)
+{
+    runSql(QStringLiteral("UPDATE info SET StudID = 'X77Q' WHERE ID = 2"), false);
+    runSql(QStringLiteral("UPDATE info SET StudID = '77Q' WHERE ID = 7"), false);
+    runSql(QStringLiteral("UPDATE info SET StudID = '77QZ' WHERE ID = 4"), false);
+    const int id = window->query().fieldByName(QStringLiteral("ID")).index();
+    window->query().moveTo(0);
+    QStringList visited;
+    for (int press = 0; press < 4; ++press) {
+        window->FindEdit->setText(QStringLiteral("77q"));
+        QTest::keyClick(window->FindEdit, Qt::Key_Return);
+        visited << window->query().cellText(window->query().recNo(), id);
+    }
+    EXPECT_EQ(visited, QStringList({QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("4"),
+                                    QStringLiteral("7")}));
 }
 
 TEST_F(MainWindowTest, RangeStepSetsTheReportDataSourceFromTheBox)
@@ -382,6 +481,25 @@ TEST_F(MainWindowTest, ImportAddsRowsReportsTheCountAndUpdatesTheBox)
     EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("坏.xlsx")));
     EXPECT_EQ(window->SpinEdit1->value(), 3);
     EXPECT_EQ(gridRows(), 14);
+}
+
+TEST_F(MainWindowTest, TheImportDialogStartsWhereTheLastImportedFileWasChosen)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("名单"));
+    const QString csv = dir.filePath(QStringLiteral("名单/新生.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Name\n张三\n");
+    }
+    dialogs.fileNames = {csv};
+    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    QTest::mouseClick(window->Button6, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->Button6, Qt::LeftButton);
+    ASSERT_EQ(dialogs.openFolders.size(), 3);
+    EXPECT_TRUE(dialogs.openFolders[0].isEmpty()) << "the first starts where the dialog does";
+    EXPECT_EQ(dialogs.openFolders[1], dir.filePath(QStringLiteral("名单")));
+    EXPECT_EQ(dialogs.openFolders[2], dialogs.openFolders[1]) << "a cancel forgets nothing";
 }
 
 TEST_F(MainWindowTest, HiddenBirthDateCommandsWorkWhenCalled)
