@@ -13,7 +13,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-arphic-gbsn00lp fonts-noto-cjk fonts-hanazono fonts-urw-base35
   poppler-utils cups cups-client printer-driver-cups-pdf libzint-dev zbar-tools
   dpkg-dev desktop-file-utils shared-mime-info
-  postgresql clang
+  postgresql clang gnumeric
 )
 
 missing=()

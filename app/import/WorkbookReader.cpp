@@ -1,5 +1,6 @@
 #include "app/import/WorkbookReader.h"
 
+#include "app/import/ZipArchive.h"
 #include "report/platform/FileProblems.h"
 #include "report/platform/StoreFiles.h"
 
@@ -33,8 +34,10 @@ SheetData WorkbookReader::read(const QString &path)
     try {
         if (startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
             return readXls(path);
+        // Both are zip archives; only an OpenDocument file keeps its sheets in "content.xml".
         if (startsWith(bytes, "PK\x03\x04", 4))
-            return readXlsx(bytes);
+            return ZipArchive(bytes).contains(QStringLiteral("content.xml")) ? readOds(bytes)
+                                                                             : readXlsx(bytes);
         if (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0 ||
             QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
             return readCsv(bytes);
@@ -42,7 +45,7 @@ SheetData WorkbookReader::read(const QString &path)
         throw EWorkbookError(
             QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error.message()));
     }
-    throw EWorkbookError(QStringLiteral("%1 不是可识别的工作簿 (支持 .xls, .xlsx 和 .csv)")
+    throw EWorkbookError(QStringLiteral("%1 不是可识别的工作簿 (支持 .xls, .xlsx, .ods 和 .csv)")
                              .arg(QFileInfo(path).fileName()));
 }
 

@@ -7,7 +7,8 @@
 
 namespace tovren::import {
 
-/// Reads the first worksheet of a workbook file: .xls (BIFF5/BIFF8), .xlsx or .csv.
+/// Reads the first worksheet of a workbook file: .xls (BIFF5/BIFF8), .xlsx, .ods (OpenDocument)
+/// or .csv.
 ///
 /// The kind is told by the file's first bytes, not its name, so a renamed file still reads; a
 /// file that is none of them, or a damaged one, throws EWorkbookError naming the file.
@@ -22,6 +23,7 @@ public:
 
     static SheetData readXls(const QString &path);
     static SheetData readXlsx(const QByteArray &bytes);
+    static SheetData readOds(const QByteArray &bytes);
     static SheetData readCsv(const QByteArray &bytes);
 };
 

@@ -32,33 +32,41 @@ public:
 
     QByteArray build() const
     {
+        return zipOf({
+            {QStringLiteral("[Content_Types].xml"),
+             "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>"},
+            {QStringLiteral("_rels/.rels"),
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+            {QStringLiteral("xl/workbook.xml"),
+             QByteArray("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">")
+                 + (m_date1904 ? "<workbookPr date1904=\"1\"/>" : "")
+                 + "<sheets><sheet name=\"名单\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/styles.xml"), styles()},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), sheet()},
+        });
+    }
+
+    /// A zip archive of @p members in their order, each deflated.
+    static QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &members)
+    {
         QByteArray zip;
         QByteArray directory;
-        int count = 0;
-        const auto add = [&](const QString &name, const QByteArray &data) {
+        for (const auto &[name, data] : members)
             appendMember(zip, directory, name.toUtf8(), data);
-            ++count;
-        };
-        add(QStringLiteral("[Content_Types].xml"),
-            "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-            "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>");
-        add(QStringLiteral("xl/workbook.xml"),
-            QByteArray("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">")
-                + (m_date1904 ? "<workbookPr date1904=\"1\"/>" : "")
-                + "<sheets><sheet name=\"名单\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-        add(QStringLiteral("xl/_rels/workbook.xml.rels"),
-            "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        add(QStringLiteral("xl/styles.xml"), styles());
-        add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet());
 
         QByteArray end;
         appendU32(end, 0x06054b50);
         appendU16(end, 0);
         appendU16(end, 0);
-        appendU16(end, quint16(count));
-        appendU16(end, quint16(count));
+        appendU16(end, quint16(members.size()));
+        appendU16(end, quint16(members.size()));
         appendU32(end, quint32(directory.size()));
         appendU32(end, quint32(zip.size()));
         appendU16(end, 0);
