@@ -34,7 +34,7 @@ Command importCommand()
 {
     Command command;
     command.name = QStringLiteral("import");
-    command.summary = QStringLiteral("从工作簿 (.xls, .xlsx, .csv) 向表 info 导入数据");
+    command.summary = QStringLiteral("从工作簿 (.xls, .xlsx, .ods, .csv) 向表 info 导入数据");
     command.usage = QStringLiteral(
         "用法: tovren import FILE [--database CONN] [--duplicates skip|update|add]\n"
         "把工作簿第一个工作表的每一行追加为表 info 的一条记录; 第一行是字段名 (不区分大小写)\n"

@@ -157,7 +157,8 @@ public:
     dialogs::TqxProgressForm &progressWindow();
 
     static constexpr const char *kImportFilter =
-        "Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;所有文件 (*)";
+        "电子表格 (*.xls *.xlsx *.ods *.csv);;Excel 文件 (*.xls *.xlsx);;"
+        "OpenDocument 电子表格 (*.ods);;CSV 文件 (*.csv);;所有文件 (*)";
 
     QPushButton *Button1 = nullptr;
     QLineEdit *Edit1 = nullptr;
