@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to one workbook reader, chosen when the target is built: the .xlsx
-// reader with its zip reader, the .csv reader, or for .xls the part that runs in the program's
-// own process, which reads what the reader child sends. Every input must give a sheet or an
-// error: a crash, a hang, an oversized allocation or a sanitizer report is a fault, and a sheet
-// must stay within the limits it promises.
+// reader with its zip reader, the .ods reader (a zip archive whole, or any other bytes as the
+// sheet's XML, which a mutated archive seldom reaches past its checksums), the .csv reader, or for
+// .xls the part that runs in the program's own process, which reads what the reader child sends.
+// Every input must give a sheet or an error: a crash, a hang, an oversized allocation or a
+// sanitizer report is a fault, and a sheet must stay within the limits it promises.
 //
 // The .xls library itself runs in a child process, as it crashes on damaged files; the
 // xls_library variant feeds it directly, to learn how it fails (run it with -fork and the
 // -ignore_* options: its faults are expected and contained).
 
+#include "app/import/OdsContent.h"
 #include "app/import/SheetDump.h"
 #include "app/import/WorkbookReader.h"
 #include "app/import/XlsReaderChild.h"
@@ -42,6 +44,9 @@ SheetData readBytes(const QByteArray &bytes)
 {
 #if defined(TOVREN_FUZZ_XLSX)
     return WorkbookReader::readXlsx(bytes);
+#elif defined(TOVREN_FUZZ_ODS)
+    return bytes.startsWith("PK") ? WorkbookReader::readOds(bytes)
+                                  : tovren::import::readOdsContent(bytes);
 #elif defined(TOVREN_FUZZ_CSV)
     return WorkbookReader::readCsv(bytes);
 #elif defined(TOVREN_FUZZ_XLS)
