@@ -1,5 +1,6 @@
 #include "report/dialogs/ScriptEditRules.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -7,18 +8,17 @@ namespace tovren::dialogs {
 
 ScriptErrorPosition ScriptErrorPosition::parse(const QString &errorText)
 {
+    static const QRegularExpression where(QStringLiteral("^第 (\\d+) 行(?:第 (\\d+) 列)?: ?"));
     ScriptErrorPosition position;
-    const int slash = int(errorText.indexOf(u'/'));
-    if (slash < 0)
+    const QRegularExpressionMatch match = where.match(errorText);
+    if (!match.hasMatch()) {
+        position.message = errorText;
         return position;
-    // "Line " takes five characters; the line number runs up to the slash.
-    position.line = errorText.mid(5, slash - 5).trimmed().toInt();
-    const int colon = int(errorText.indexOf(u':', slash));
-    const QString column =
-        colon < 0 ? errorText.mid(slash + 1) : errorText.mid(slash + 1, colon - slash - 1);
-    bool ok = false;
-    const int value = column.trimmed().toInt(&ok);
-    position.column = ok && value > 0 ? value : 1;
+    }
+    position.line = match.captured(1).toInt();
+    const int column = match.captured(2).toInt();
+    position.column = column > 0 ? column : 1;
+    position.message = errorText.mid(match.capturedEnd());
     return position;
 }
 

@@ -10,8 +10,9 @@ struct ScriptErrorPosition
 {
     int line = 0;
     int column = 1;
+    QString message; ///< the text after the position
 
-    /// Reads "Line 3/5: message"; a text without "/" gives line 0, column 1.
+    /// Reads "第 3 行第 5 列: message"; a text without a position gives line 0, column 1.
     static ScriptErrorPosition parse(const QString &errorText);
 };
 

@@ -327,7 +327,7 @@ void TqxTextEditorBase::tryAccept()
         QStringLiteral("脚本第 %1 行第 %2 列有错误：\n%3\n\n仍然保存这个脚本吗？")
             .arg(at.line)
             .arg(at.column)
-            .arg(errors.value(0));
+            .arg(at.message);
     const int answer = m_services.dialogs->messageBox(
         question, QStringLiteral("文本编辑器"), platform::mb_YesNo | platform::mb_IconWarning);
     if (answer == platform::mrYes)

@@ -21,7 +21,7 @@ struct Moment
 Moment momentOf(double days)
 {
     if (!std::isfinite(days) || std::fabs(days) > maximumDays)
-        throw EvaluationError(QStringLiteral("Invalid argument to date encode"));
+        throw EvaluationError(QStringLiteral("数值超出日期的范围, 不能当作日期"));
     double whole = std::trunc(days);
     qint64 milliseconds = std::llround(std::fabs(days - whole) * 86400000.0);
     if (milliseconds >= 86400000) {

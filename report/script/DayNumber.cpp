@@ -26,7 +26,7 @@ constexpr double maximumDays = 3000000.0;
 QString formatDayNumber(double days)
 {
     if (!std::isfinite(days) || std::fabs(days) > maximumDays)
-        throw EvaluationError(QStringLiteral("Invalid argument to date encode"));
+        throw EvaluationError(QStringLiteral("数值超出日期的范围, 不能当作日期"));
     double wholeDays = std::trunc(days);
     double fraction = std::fabs(days - wholeDays);
     qint64 seconds = std::llround(fraction * secondsPerDay);
@@ -55,7 +55,7 @@ double parseDate(QStringView text)
         if (date.isValid())
             return static_cast<double>(dayZero().daysTo(date));
     }
-    throw EvaluationError(QStringLiteral("'%1' is not a valid date").arg(text));
+    throw EvaluationError(QStringLiteral("'%1' 不是有效的日期").arg(text));
 }
 
 double parseTime(QStringView text)
@@ -70,7 +70,7 @@ double parseTime(QStringView text)
         if (hours < 24 && minutes < 60 && seconds < 60)
             return (hours * 3600 + minutes * 60 + seconds) / secondsPerDay;
     }
-    throw EvaluationError(QStringLiteral("'%1' is not a valid time").arg(text));
+    throw EvaluationError(QStringLiteral("'%1' 不是有效的时间").arg(text));
 }
 
 } // namespace tovren::script

@@ -13,10 +13,10 @@ namespace tovren::script {
 QString formatDayNumber(double days);
 
 /// Reads a date written year, month, day with "-", "/" or "." between; raises EvaluationError
-/// "'text' is not a valid date" otherwise.
+/// "'text' 不是有效的日期" otherwise.
 double parseDate(QStringView text);
 
-/// Reads a time written H:mm or H:mm:ss; raises EvaluationError "'text' is not a valid time".
+/// Reads a time written H:mm or H:mm:ss; raises EvaluationError "'text' 不是有效的时间".
 double parseTime(QStringView text);
 
 } // namespace tovren::script

@@ -89,7 +89,7 @@ CallArguments SplitArguments(QStringView text, qsizetype openParenthesis)
     qsizetype argumentStart = openParenthesis + 1;
     const auto addArgument = [&](qsizetype end) {
         if (arguments.count == CallArguments::maximumCount)
-            throw EvaluationError(QStringLiteral("Too many arguments: a function takes at most 3"));
+            throw EvaluationError(QStringLiteral("参数太多: 函数最多有 3 个参数"));
         arguments.texts[arguments.count++] =
             text.sliced(argumentStart, end - argumentStart).toString();
     };
@@ -115,7 +115,7 @@ CallArguments SplitArguments(QStringView text, qsizetype openParenthesis)
             argumentStart = i + 1;
         }
     }
-    throw EvaluationError(QStringLiteral("Missing closing parenthesis"));
+    throw EvaluationError(QStringLiteral("缺少右括号 \")\""));
 }
 
 QString upperAscii(QStringView text)

@@ -182,7 +182,7 @@ bool roundsToZero(const NumberSection &section, double magnitude)
 QString formatFloat(QStringView pattern, double value, const FormatSettings &settings)
 {
     if (!std::isfinite(value))
-        throw EvaluationError(QStringLiteral("Invalid floating point operation"));
+        throw EvaluationError(QStringLiteral("无效的数值运算"));
     if (pattern.isEmpty())
         return formatDouble(value);
     const QList<QStringView> sections = splitSections(pattern);

@@ -249,14 +249,14 @@ private:
             }
             ++m_position;
         }
-        throw EvaluationError(QStringLiteral("Unterminated string"));
+        throw EvaluationError(QStringLiteral("文本缺少结尾的单引号 \"'\""));
     }
 
     void skipBracket()
     {
         const BracketSpan span = FindClosingBracket(m_text, m_position);
         if (!span.closed)
-            throw EvaluationError(QStringLiteral("Missing closing bracket \"]\""));
+            throw EvaluationError(QStringLiteral("缺少右方括号 \"]\""));
         m_position = span.end + 1;
     }
 

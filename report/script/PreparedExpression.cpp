@@ -39,7 +39,7 @@ public:
     {
         if (nesting > PreparedExpression::maximumNesting) {
             PreparedExpression failing;
-            failing.m_steps.push_back(failStep(QStringLiteral("Expression is nested too deeply")));
+            failing.m_steps.push_back(failStep(QStringLiteral("表达式嵌套太深")));
             return failing;
         }
         try {
@@ -129,7 +129,7 @@ private:
         } else if (c == u'[') {
             const BracketSpan span = FindClosingBracket(m_code, m_position);
             if (!span.closed)
-                throw EvaluationError(QStringLiteral("Missing closing bracket \"]\""));
+                throw EvaluationError(QStringLiteral("缺少右方括号 \"]\""));
             Step step;
             step.operation = Operation::PushBracketName;
             step.text = span.inner.toString();
@@ -146,7 +146,7 @@ private:
         ++m_position;
         while (true) {
             if (m_position >= m_code.size())
-                throw EvaluationError(QStringLiteral("Unterminated string"));
+                throw EvaluationError(QStringLiteral("文本缺少结尾的单引号 \"'\""));
             const QChar c = m_code[m_position++];
             if (c == u'\'') {
                 if (m_position < m_code.size() && m_code[m_position] == u'\'') {
@@ -176,8 +176,10 @@ private:
         if (token.isEmpty()) {
             if (m_position >= m_code.size())
                 return; // trailing characters up to code 32
-            throw EvaluationError(
-                QStringLiteral("Unexpected \"%1\" in expression").arg(m_code[m_position]));
+            // The converter passes an opening parenthesis through only when nothing closed it.
+            if (m_code[m_position] == u'(')
+                throw EvaluationError(QStringLiteral("缺少右括号 \")\""));
+            throw EvaluationError(QStringLiteral("表达式中不应有 \"%1\"").arg(m_code[m_position]));
         }
         const QChar first = token[0];
         if (first == u',' || first == u'.' || first.isDigit()) {
@@ -194,7 +196,7 @@ private:
         if (m_position < m_code.size() && m_code[m_position] == u'[') {
             const BracketSpan span = FindClosingBracket(m_code, m_position);
             if (!span.closed)
-                throw EvaluationError(QStringLiteral("Missing closing bracket \"]\""));
+                throw EvaluationError(QStringLiteral("缺少右方括号 \"]\""));
             Step step;
             step.operation = Operation::GetArray;
             step.text = QStringLiteral("GETARRAY");
@@ -221,7 +223,7 @@ private:
         text.replace(u',', u'.');
         double value = 0;
         if (!parseNumber(text, value)) {
-            addFail(QStringLiteral("'%1' is not a valid floating point value").arg(token));
+            addFail(QStringLiteral("'%1' 不是有效的数字").arg(token));
             return;
         }
         Step step;

@@ -33,7 +33,7 @@ QString encodeTarget(int target)
     return QString(QChar(char16_t(target & 0xFF))) + QChar(char16_t((target >> 8) & 0xFF));
 }
 
-const QString needSemicolonOrEnd = QStringLiteral("Need \";\" or \"end\" here");
+const QString needSemicolonOrEnd = QStringLiteral("这里需要 \";\" 或 \"end\"");
 
 } // namespace
 
@@ -58,12 +58,12 @@ ScriptCompiler::Result ScriptCompiler::compile()
             skipBlanks();
         }
         if (!atEnd())
-            fail(QStringLiteral("Several statements need \"begin\" and \"end\" around them"));
+            fail(QStringLiteral("多条语句需要用 \"begin\" 和 \"end\" 括起来"));
         result.code = finishCode(true);
     } catch (const Failure &failure) {
         const ScriptSource::LineColumn at = m_source.lineColumnOf(failure.position);
         result.error =
-            QStringLiteral("Line %1/%2: %3").arg(at.line).arg(at.column).arg(failure.text);
+            QStringLiteral("第 %1 行第 %2 列: %3").arg(at.line).arg(at.column).arg(failure.text);
         result.code = finishCode(false);
     }
     return result;
@@ -134,7 +134,7 @@ qsizetype ScriptCompiler::identifierEnd(qsizetype position) const
 void ScriptCompiler::compileStatement(int nesting)
 {
     if (nesting > maximumNesting)
-        fail(QStringLiteral("Statements are nested too deeply"));
+        fail(QStringLiteral("语句嵌套太深"));
     skipBlanks();
     if (atEnd() || m_text[m_position] == u';' || atKeyword(u"END") || atKeyword(u"ELSE") ||
         atKeyword(u"UNTIL"))
@@ -184,7 +184,7 @@ void ScriptCompiler::compileIf(int nesting)
     const qsizetype conditionAt = m_position;
     const QString condition = readExpression(nesting + 1);
     const int conditional = addLine({LineKind::Condition, condition, {}, 0, conditionAt});
-    expectKeyword(u"THEN", QStringLiteral("Need \"then\" here"));
+    expectKeyword(u"THEN", QStringLiteral("这里需要 \"then\""));
     compileStatement(nesting + 1);
     if (atKeyword(u"ELSE")) {
         m_position += 4;
@@ -212,7 +212,7 @@ void ScriptCompiler::compileRepeat(int nesting)
             m_position += 5;
             break;
         }
-        fail(QStringLiteral("Need \";\" or \"until\" here"));
+        fail(QStringLiteral("这里需要 \";\" 或 \"until\""));
     }
     skipBlanks();
     const qsizetype conditionAt = m_position;
@@ -227,7 +227,7 @@ void ScriptCompiler::compileWhile(int nesting)
     const qsizetype conditionAt = m_position;
     const QString condition = readExpression(nesting + 1);
     const int conditional = addLine({LineKind::Condition, condition, {}, 0, conditionAt});
-    expectKeyword(u"DO", QStringLiteral("Need \"do\" here"));
+    expectKeyword(u"DO", QStringLiteral("这里需要 \"do\""));
     compileStatement(nesting + 1);
     addLine({LineKind::Jump, {}, {}, conditional, m_position});
     m_lines[conditional].target = nextLine();
@@ -238,23 +238,23 @@ void ScriptCompiler::compileFor(int nesting)
     m_position += 3; // FOR
     skipBlanks();
     if (!isIdentifierStart(m_position))
-        fail(QStringLiteral("Need \":=\" here"));
+        fail(QStringLiteral("这里需要 \":=\""));
     const Designator counter = readDesignator(nesting + 1);
     skipBlanks();
     if (!m_text.sliced(m_position).startsWith(u":="))
-        fail(QStringLiteral("Need \":=\" here"));
+        fail(QStringLiteral("这里需要 \":=\""));
     m_position += 2;
     skipBlanks();
     const qsizetype startAt = m_position;
     addAssignment(counter, readExpression(nesting + 1), startAt);
-    expectKeyword(u"TO", QStringLiteral("Need \"to\" here"));
+    expectKeyword(u"TO", QStringLiteral("这里需要 \"to\""));
     skipBlanks();
     const qsizetype limitAt = m_position;
     const QString limit = readExpression(nesting + 1);
     // The limit is bracketed so that a limit holding a comparison still compares with the whole.
     const int conditional = addLine(
         {LineKind::Condition, counter.text + QStringLiteral("<=(") + limit + u')', {}, 0, limitAt});
-    expectKeyword(u"DO", QStringLiteral("Need \"do\" here"));
+    expectKeyword(u"DO", QStringLiteral("这里需要 \"do\""));
     compileStatement(nesting + 1);
     addAssignment(counter, counter.text + QStringLiteral("+1"), limitAt);
     addLine({LineKind::Jump, {}, {}, conditional, m_position});
@@ -269,7 +269,7 @@ void ScriptCompiler::compileGoto()
     while (m_position < m_text.size() && isAsciiDigit(m_text[m_position]))
         ++m_position;
     if (m_position == start || (m_position < m_text.size() && isWordCharacter(m_text[m_position])))
-        fail(start, QStringLiteral("\"goto\" label must be a number"));
+        fail(start, QStringLiteral("\"goto\" 后面需要一个数字标签"));
     addLine({LineKind::Goto, m_text.sliced(start, m_position - start).toString(), {}, 0, start});
 }
 
@@ -310,7 +310,7 @@ void ScriptCompiler::compileDesignatorStatement()
         addLine({LineKind::Call, target.text + QStringLiteral("(0)"), {}, 0, start});
         return;
     }
-    fail(QStringLiteral("Need \":=\" here"));
+    fail(QStringLiteral("这里需要 \":=\""));
 }
 
 void ScriptCompiler::compileExpressionStatement()
@@ -331,7 +331,7 @@ ScriptCompiler::Designator ScriptCompiler::readDesignator(int nesting)
         checkExpression(nesting + 1);
         skipBlanks();
         if (atEnd() || m_text[m_position] != u']')
-            fail(QStringLiteral("Need \"]\" here"));
+            fail(QStringLiteral("这里需要 \"]\""));
         designator.index = m_text.sliced(indexAt, m_position - indexAt).trimmed().toString();
         ++m_position;
     }
@@ -366,7 +366,7 @@ QString ScriptCompiler::readExpression(int nesting)
 void ScriptCompiler::checkExpression(int nesting)
 {
     if (nesting > maximumNesting)
-        fail(QStringLiteral("Expression is nested too deeply"));
+        fail(QStringLiteral("表达式嵌套太深"));
     checkSimpleExpression(nesting);
     skipBlanks();
     const QStringView rest = m_text.sliced(m_position);
@@ -411,7 +411,7 @@ void ScriptCompiler::checkTerm(int nesting)
 
 void ScriptCompiler::checkFactor(int nesting)
 {
-    static const QString needExpression = QStringLiteral("Need an expression here");
+    static const QString needExpression = QStringLiteral("这里需要一个表达式");
     skipBlanks();
     if (atEnd())
         fail(needExpression);
@@ -421,12 +421,12 @@ void ScriptCompiler::checkFactor(int nesting)
         checkExpression(nesting + 1);
         skipBlanks();
         if (atEnd() || m_text[m_position] != u')')
-            fail(QStringLiteral("Need \")\" here"));
+            fail(QStringLiteral("这里需要 \")\""));
         ++m_position;
     } else if (c == u'[') {
         const BracketSpan span = FindClosingBracket(m_text, m_position);
         if (!span.closed)
-            fail(m_text.size(), QStringLiteral("Need \"]\" here"));
+            fail(m_text.size(), QStringLiteral("这里需要 \"]\""));
         m_position = span.end + 1;
     } else if (c == u'+' || c == u'-') {
         ++m_position;
@@ -466,7 +466,7 @@ void ScriptCompiler::checkFactor(int nesting)
                     ++m_position;
                     return;
                 }
-                fail(QStringLiteral("Need \",\" or \")\" here"));
+                fail(QStringLiteral("这里需要 \",\" 或 \")\""));
             }
         }
         readDesignator(nesting);
@@ -480,7 +480,7 @@ void ScriptCompiler::checkString()
     ++m_position; // the opening quote
     while (true) {
         if (atEnd() || m_text[m_position] == u'\r')
-            fail(m_position, QStringLiteral("Need \"'\" here"));
+            fail(m_position, QStringLiteral("这里需要结束文本的 \"'\""));
         if (m_text[m_position] == u'\'') {
             ++m_position;
             if (atEnd() || m_text[m_position] != u'\'')
@@ -495,7 +495,7 @@ void ScriptCompiler::checkString()
 int ScriptCompiler::addLine(PendingLine line)
 {
     if (nextLine() >= maximumCodeLines)
-        fail(QStringLiteral("Script is too long"));
+        fail(QStringLiteral("脚本太长"));
     m_lines.push_back(std::move(line));
     return nextLine() - 1;
 }
@@ -510,8 +510,7 @@ QString ScriptCompiler::lineText(const PendingLine &line) const
     case LineKind::Goto: {
         const auto label = m_labels.find(line.text + u':');
         if (label == m_labels.end())
-            throw Failure{line.position,
-                          QStringLiteral("Label \"%1\" is not defined").arg(line.text)};
+            throw Failure{line.position, QStringLiteral("标签 \"%1\" 没有定义").arg(line.text)};
         return QChar(JumpCode) + encodeTarget(label->second);
     }
     case LineKind::Call:

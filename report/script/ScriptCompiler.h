@@ -18,9 +18,9 @@ namespace tovren::script {
 /// - char 3, expression: evaluate and drop the value (EXIT(0) ends the script);
 /// - name, blank, expression: assign the value to the name.
 ///
-/// The first syntax error ends compilation; its message reads "Line L/C: text" with the position
-/// of the offending word in the source as written. Nesting of statements and expressions is
-/// bounded so that no text can exhaust the stack.
+/// The first syntax error ends compilation; its message reads "第 L 行第 C 列: text" with the
+/// position of the offending word in the source as written. Nesting of statements and expressions
+/// is bounded so that no text can exhaust the stack.
 class ScriptCompiler
 {
 public:

@@ -76,7 +76,7 @@ void TqxFunctionSplitter::splitVariable(const QString &name, int nesting)
 void TqxFunctionSplitter::split(QStringView text, int nesting)
 {
     if (nesting > maximumNesting)
-        throw EvaluationError(QStringLiteral("Expression is nested too deeply"));
+        throw EvaluationError(QStringLiteral("表达式嵌套太深"));
     text = text.trimmed();
     qsizetype position = 0;
     while (position < text.size()) {

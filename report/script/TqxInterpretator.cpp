@@ -73,7 +73,7 @@ ScriptOutcome TqxInterpretator::execute(const CompiledScript &script)
             ++position;
             break;
         case Kind::Malformed:
-            throw EvaluationError(QStringLiteral("Code line %1 is not valid script code: \"%2\"")
+            throw EvaluationError(QStringLiteral("第 %1 行编译代码无效: \"%2\"")
                                       .arg(position)
                                       .arg(script.code().value(position)));
         }

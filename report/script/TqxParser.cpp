@@ -27,7 +27,7 @@ public:
     {
         if (++m_depth > TqxParser::maximumEvaluationDepth) {
             --m_depth;
-            throw EvaluationError(QStringLiteral("Expression is nested too deeply"));
+            throw EvaluationError(QStringLiteral("表达式嵌套太深"));
         }
     }
     ~DepthGuard() { --m_depth; }
@@ -40,7 +40,7 @@ private:
 
 [[noreturn]] void throwMissingOperand()
 {
-    throw EvaluationError(QStringLiteral("Missing operand in expression"));
+    throw EvaluationError(QStringLiteral("表达式缺少运算数"));
 }
 
 Variant binary(Operation operation, const Variant &a, const Variant &b)
@@ -105,7 +105,7 @@ Variant unary(Operation operation, const Variant &value)
         if (std::fabs(r - t) < integerTolerance)
             t = r;
         if (!std::isfinite(t))
-            throw EvaluationError(QStringLiteral("Invalid floating point operation"));
+            throw EvaluationError(QStringLiteral("无效的数值运算"));
         return Variant(t - std::trunc(t));
     }
     default:

@@ -188,7 +188,7 @@ double TqxStdFunctionLibrary::date(const QString &argument) const
         try {
             return parseDate(written.left(blank)) + parseTime(written.mid(blank + 1));
         } catch (const EvaluationError &) {
-            throw EvaluationError(QStringLiteral("'%1' is not a valid date").arg(written));
+            throw EvaluationError(QStringLiteral("'%1' 不是有效的日期").arg(written));
         }
     }
     case VariantType::Empty:

@@ -29,6 +29,31 @@ QString formatCurrencyUnits(qint64 units)
     return negative ? u'-' + text : text;
 }
 
+// How a conversion message names a value's kind for the clerk; typeName stays the stable name
+// that --type prints.
+QString kindName(VariantType type)
+{
+    switch (type) {
+    case VariantType::Empty:
+    case VariantType::Null:
+        return QStringLiteral("空值");
+    case VariantType::Integer:
+    case VariantType::Int64:
+        return QStringLiteral("整数");
+    case VariantType::Double:
+        return QStringLiteral("数字");
+    case VariantType::Currency:
+        return QStringLiteral("金额");
+    case VariantType::Date:
+        return QStringLiteral("日期");
+    case VariantType::Boolean:
+        return QStringLiteral("逻辑值");
+    case VariantType::String:
+        return QStringLiteral("文本");
+    }
+    return {};
+}
+
 } // namespace
 
 Variant::Variant(int value)
@@ -79,7 +104,7 @@ Variant Variant::fromCurrency(double amount)
 {
     const double units = std::nearbyint(amount * currencyScale);
     if (!std::isfinite(units) || units >= int64Limit || units < -int64Limit)
-        throw EvaluationError(QStringLiteral("Arithmetic overflow"));
+        throw EvaluationError(QStringLiteral("整数运算溢出"));
     return fromCurrencyUnits(static_cast<qint64>(units));
 }
 
@@ -255,8 +280,7 @@ bool operator==(const Variant &a, const Variant &b)
 
 void throwConversionError(VariantType from, VariantType to)
 {
-    throw EvaluationError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                              .arg(Variant::typeName(from), Variant::typeName(to)));
+    throw EvaluationError(QStringLiteral("无法把%1转换成%2").arg(kindName(from), kindName(to)));
 }
 
 QString formatDouble(double value)
@@ -281,7 +305,7 @@ qint64 roundToInt64(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!std::isfinite(rounded) || rounded >= int64Limit || rounded < -int64Limit)
-        throw EvaluationError(QStringLiteral("Invalid floating point operation"));
+        throw EvaluationError(QStringLiteral("无效的数值运算"));
     return static_cast<qint64>(rounded);
 }
 

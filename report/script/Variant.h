@@ -77,8 +77,7 @@ private:
     QString m_text;
 };
 
-/// The conversion error of the platform, e.g. "Could not convert variant of type (String) into
-/// type (Double)".
+/// The error for a value that cannot serve as the wanted kind, e.g. "无法把文本转换成数字".
 [[noreturn]] void throwConversionError(VariantType from, VariantType to);
 
 /// A double formatted the way the platform shows it: up to 15 significant digits, "." as decimal

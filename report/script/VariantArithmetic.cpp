@@ -34,14 +34,14 @@ NumberKind widest(const Variant &a, const Variant &b)
 Variant checkedDouble(double value)
 {
     if (!std::isfinite(value))
-        throw EvaluationError(QStringLiteral("Floating point overflow"));
+        throw EvaluationError(QStringLiteral("数值运算溢出"));
     return Variant(value);
 }
 
 Variant checkedDate(double value)
 {
     if (!std::isfinite(value))
-        throw EvaluationError(QStringLiteral("Floating point overflow"));
+        throw EvaluationError(QStringLiteral("数值运算溢出"));
     return Variant::fromDate(value);
 }
 
@@ -103,7 +103,7 @@ Variant currencyArithmetic(const Variant &a, const Variant &b, Operation operati
             static_cast<long double>(x) * y / Variant::currencyScale / Variant::currencyScale));
     }
     if (overflow)
-        throw EvaluationError(QStringLiteral("Arithmetic overflow"));
+        throw EvaluationError(QStringLiteral("整数运算溢出"));
     return Variant::fromCurrencyUnits(result);
 }
 

@@ -57,8 +57,7 @@ TEST(EvalCommandTest, ErrorsExitNonZeroWithTheMessage)
         run({QStringLiteral("eval"), QStringLiteral("1"), QStringLiteral("'x' * 2")});
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, QStringLiteral("1\n"));
-    EXPECT_TRUE(
-        result.err.contains(u"Could not convert variant of type (String) into type (Double)"));
+    EXPECT_TRUE(result.err.contains(u"无法把文本转换成数字"));
     EXPECT_NE(run({QStringLiteral("eval")}).code, 0);
 }
 
@@ -128,13 +127,13 @@ TEST(ScriptCommandTest, CompileAndRunErrorsExitNonZero)
     const ScriptFile badSyntax("if x > 1 y := 2\n");
     CommandRun result = run({QStringLiteral("script"), badSyntax.path()});
     EXPECT_EQ(result.code, 1);
-    EXPECT_TRUE(result.err.contains(u"Line 1/10: Need \"then\" here"));
+    EXPECT_TRUE(result.err.contains(u"第 1 行第 10 列: 这里需要 \"then\""));
     EXPECT_TRUE(result.out.isEmpty());
 
     const ScriptFile badValue("begin a := 1; b := 'x' - 1 end");
     result = run({QStringLiteral("script"), badValue.path()});
     EXPECT_EQ(result.code, 1);
-    EXPECT_TRUE(result.err.contains(u"Could not convert"));
+    EXPECT_TRUE(result.err.contains(u"无法把"));
 
     result = run({QStringLiteral("script"), QStringLiteral("/nonexistent/script.txt")});
     EXPECT_NE(result.code, 0);

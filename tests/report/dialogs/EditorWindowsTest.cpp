@@ -15,9 +15,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace tovren;
@@ -91,7 +91,7 @@ TEST_F(EditorWindowsTest, AScriptErrorPutsTheCaretAndIsKeptOnlyWhenConfirmed)
     EXPECT_NE(editor.result(), QDialog::Accepted);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(editor.errorLine()->isVisibleTo(&editor));
-    EXPECT_TRUE(editor.errorLine()->text().startsWith(QStringLiteral(" Line ")));
+    EXPECT_TRUE(editor.errorLine()->text().startsWith(QStringLiteral(" 第 ")));
     const ScriptErrorPosition at = ScriptErrorPosition::parse(editor.errorLine()->text().mid(1));
     EXPECT_GE(at.line, 2);
     EXPECT_EQ(editor.scriptPane()->textCursor().blockNumber(), at.line - 1);

@@ -95,9 +95,11 @@ TEST(ScriptSkeleton, AnUntouchedOrBlankScriptCountsAsNone)
 
 TEST(ScriptErrorPosition, ReadsLineAndColumnOfTheCompilerText)
 {
-    const ScriptErrorPosition at = ScriptErrorPosition::parse(QStringLiteral("Line 3/5: 缺少 end"));
-    EXPECT_EQ(at.line, 3);
-    EXPECT_EQ(at.column, 5);
+    const ScriptErrorPosition at =
+        ScriptErrorPosition::parse(QStringLiteral("第 13 行第 25 列: 这里需要 \"then\""));
+    EXPECT_EQ(at.line, 13);
+    EXPECT_EQ(at.column, 25);
+    EXPECT_EQ(at.message, QStringLiteral("这里需要 \"then\""));
     const ScriptErrorPosition none = ScriptErrorPosition::parse(QStringLiteral("脚本太长"));
     EXPECT_EQ(none.line, 0);
     EXPECT_EQ(none.column, 1);

@@ -121,39 +121,41 @@ TEST(ScriptCompilerTest, EmptyScriptsAndEmptyStatements)
 TEST(ScriptCompilerTest, EverySyntaxErrorHasItsText)
 {
     EXPECT_EQ(error(QStringLiteral("begin x := 1 y := 2 end")),
-              QStringLiteral("Line 1/14: Need \";\" or \"end\" here"));
+              QStringLiteral("第 1 行第 14 列: 这里需要 \";\" 或 \"end\""));
     EXPECT_EQ(error(QStringLiteral("if x > 1 Memo1.Visible := False")),
-              QStringLiteral("Line 1/10: Need \"then\" here"));
+              QStringLiteral("第 1 行第 10 列: 这里需要 \"then\""));
     EXPECT_EQ(error(QStringLiteral("repeat x := 1 y")),
-              QStringLiteral("Line 1/15: Need \";\" or \"until\" here"));
+              QStringLiteral("第 1 行第 15 列: 这里需要 \";\" 或 \"until\""));
     EXPECT_EQ(error(QStringLiteral("while x x := 1")),
-              QStringLiteral("Line 1/9: Need \"do\" here"));
+              QStringLiteral("第 1 行第 9 列: 这里需要 \"do\""));
     EXPECT_EQ(error(QStringLiteral("for i := 1 downto 3 do x := 1")),
-              QStringLiteral("Line 1/12: Need \"to\" here"));
+              QStringLiteral("第 1 行第 12 列: 这里需要 \"to\""));
     EXPECT_EQ(error(QStringLiteral("goto x")),
-              QStringLiteral("Line 1/6: \"goto\" label must be a number"));
-    EXPECT_EQ(error(QStringLiteral("x = 1")), QStringLiteral("Line 1/3: Need \":=\" here"));
-    EXPECT_EQ(error(QStringLiteral("x := (1 + 2")), QStringLiteral("Line 1/12: Need \")\" here"));
-    EXPECT_EQ(error(QStringLiteral("x := [abc")), QStringLiteral("Line 1/10: Need \"]\" here"));
-    EXPECT_EQ(error(QStringLiteral("x := a[1 := 2")), QStringLiteral("Line 1/10: Need \"]\" here"));
+              QStringLiteral("第 1 行第 6 列: \"goto\" 后面需要一个数字标签"));
+    EXPECT_EQ(error(QStringLiteral("x = 1")), QStringLiteral("第 1 行第 3 列: 这里需要 \":=\""));
+    EXPECT_EQ(error(QStringLiteral("x := (1 + 2")),
+              QStringLiteral("第 1 行第 12 列: 这里需要 \")\""));
+    EXPECT_EQ(error(QStringLiteral("x := [abc")),
+              QStringLiteral("第 1 行第 10 列: 这里需要 \"]\""));
+    EXPECT_EQ(error(QStringLiteral("x := a[1 := 2")),
+              QStringLiteral("第 1 行第 10 列: 这里需要 \"]\""));
     EXPECT_EQ(error(QStringLiteral("x := f(1 2)")),
-              QStringLiteral("Line 1/10: Need \",\" or \")\" here"));
+              QStringLiteral("第 1 行第 10 列: 这里需要 \",\" 或 \")\""));
 }
 
 TEST(ScriptCompilerTest, ErrorsThatTheLanguageTableLeavesOpen)
 {
-    EXPECT_EQ(error(QStringLiteral("x := ")), QStringLiteral("Line 1/6: Need an expression here"));
-    EXPECT_EQ(error(QStringLiteral("x := 'abc")), QStringLiteral("Line 1/10: Need \"'\" here"));
+    EXPECT_EQ(error(QStringLiteral("x := ")), QStringLiteral("第 1 行第 6 列: 这里需要一个表达式"));
+    EXPECT_EQ(error(QStringLiteral("x := 'abc")),
+              QStringLiteral("第 1 行第 10 列: 这里需要结束文本的 \"'\""));
     EXPECT_EQ(error(QStringLiteral("goto 20")),
-              QStringLiteral("Line 1/6: Label \"20\" is not defined"));
-    EXPECT_EQ(
-        error(QStringLiteral("x := 1; y := 2")),
-        QStringLiteral("Line 1/9: Several statements need \"begin\" and \"end\" around them"));
+              QStringLiteral("第 1 行第 6 列: 标签 \"20\" 没有定义"));
+    EXPECT_EQ(error(QStringLiteral("x := 1; y := 2")),
+              QStringLiteral("第 1 行第 9 列: 多条语句需要用 \"begin\" 和 \"end\" 括起来"));
     EXPECT_EQ(error(QStringLiteral("x := f(1, 2, 3, 4)")),
-              QStringLiteral("Line 1/6: Too many arguments: a function takes at most 3"));
-    EXPECT_EQ(
-        error(QStringLiteral("x := a ORDER")),
-        QStringLiteral("Line 1/8: Several statements need \"begin\" and \"end\" around them"));
+              QStringLiteral("第 1 行第 6 列: 参数太多: 函数最多有 3 个参数"));
+    EXPECT_EQ(error(QStringLiteral("x := a ORDER")),
+              QStringLiteral("第 1 行第 8 列: 多条语句需要用 \"begin\" 和 \"end\" 括起来"));
     EXPECT_TRUE(error(QStringLiteral("x := 1;")).isEmpty());
     EXPECT_TRUE(error(QStringLiteral("begin x := 1 end.")).isEmpty());
 }
@@ -161,11 +163,11 @@ TEST(ScriptCompilerTest, ErrorsThatTheLanguageTableLeavesOpen)
 TEST(ScriptCompilerTest, ErrorPositionsCountLinesAndCommentsAsWritten)
 {
     EXPECT_EQ(error(QStringLiteral("{note} if x then y := 1 else {c} z 1")),
-              QStringLiteral("Line 1/36: Need \":=\" here"));
+              QStringLiteral("第 1 行第 36 列: 这里需要 \":=\""));
     const Compiled compiled =
         compile(QStringList{QStringLiteral("begin"), QStringLiteral("  x := 1;"),
                             QStringLiteral("\t{ a } if x y := 2"), QStringLiteral("end")});
-    EXPECT_EQ(compiled.errors, QStringList{QStringLiteral("Line 3/13: Need \"then\" here")});
+    EXPECT_EQ(compiled.errors, QStringList{QStringLiteral("第 3 行第 13 列: 这里需要 \"then\"")});
     // The code compiled before the error is kept.
     EXPECT_EQ(compiled.code.value(0), QStringLiteral("x 1 "));
 }
@@ -174,14 +176,14 @@ TEST(ScriptCompilerTest, DeepNestingIsAnErrorNotACrash)
 {
     const QString begins =
         QStringLiteral("begin ").repeated(5000) + QStringLiteral("end ").repeated(5000);
-    EXPECT_TRUE(error(begins).contains(u"nested too deeply"));
+    EXPECT_TRUE(error(begins).contains(u"嵌套太深"));
     const QString parentheses =
         QStringLiteral("x := ") + QString(100000, u'(') + u'1' + QString(100000, u')');
-    EXPECT_TRUE(error(parentheses).contains(u"nested too deeply"));
+    EXPECT_TRUE(error(parentheses).contains(u"嵌套太深"));
     const QString minuses = QStringLiteral("x := ") + QString(100000, u'-') + u'1';
-    EXPECT_TRUE(error(minuses).contains(u"nested too deeply"));
+    EXPECT_TRUE(error(minuses).contains(u"嵌套太深"));
     const QString ifs = QStringLiteral("if 1 then ").repeated(5000) + QStringLiteral("x := 1");
-    EXPECT_TRUE(error(ifs).contains(u"nested too deeply"));
+    EXPECT_TRUE(error(ifs).contains(u"嵌套太深"));
 }
 
 } // namespace

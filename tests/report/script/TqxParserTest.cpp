@@ -2,6 +2,7 @@
 
 #include "report/script/EvaluationError.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -199,15 +200,35 @@ TEST(TqxParserTest, BadInputRaisesErrorsWithMessages)
         u"ROUND(1e300 * 1e300)",
         u"STRTOTIME('25:00')",
         u"1 * * 2",
+        u"(1 + 2",
+        u"[Aqy.\"Name\"",
+        u"1e999",
     };
     for (const char16_t *expression : bad) {
         try {
             eval(expression);
             ADD_FAILURE() << QString::fromUtf16(expression).toStdString() << " did not fail";
         } catch (const EvaluationError &error) {
-            EXPECT_FALSE(error.message().isEmpty()) << QString::fromUtf16(expression).toStdString();
+            // The clerk reads these: Chinese, with English only inside the quoted code.
+            QString outsideQuotes = error.message();
+            outsideQuotes.remove(QRegularExpression(QStringLiteral("'[^']*'|\"[^\"]*\"")));
+            EXPECT_TRUE(outsideQuotes.contains(QRegularExpression(QStringLiteral("\\p{Han}"))))
+                << error.message().toStdString();
+            EXPECT_FALSE(outsideQuotes.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << error.message().toStdString();
         }
     }
+    const auto messageOf = [](QStringView expression) {
+        try {
+            eval(expression);
+        } catch (const EvaluationError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(messageOf(u"[Aqy.\"Name\""), QStringLiteral("缺少右方括号 \"]\""));
+    EXPECT_EQ(messageOf(u"(1 + 2"), QStringLiteral("缺少右括号 \")\""));
+    EXPECT_EQ(messageOf(u"'abc"), QStringLiteral("文本缺少结尾的单引号 \"'\""));
 }
 
 TEST(TqxParserTest, ConversionErrorNamesBothTypes)
@@ -216,8 +237,7 @@ TEST(TqxParserTest, ConversionErrorNamesBothTypes)
         eval(u"'abc' - 1");
         FAIL();
     } catch (const EvaluationError &error) {
-        EXPECT_EQ(error.message(),
-                  u"Could not convert variant of type (String) into type (Double)");
+        EXPECT_EQ(error.message(), u"无法把文本转换成数字");
     }
 }
 

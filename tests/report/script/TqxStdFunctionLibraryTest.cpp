@@ -133,8 +133,7 @@ TEST_F(StdFunctions, NumberChoiceKeepsTheEvaluatedValues)
 
 TEST_F(StdFunctions, NonNumericTextAgainstANumberIsAConversionError)
 {
-    EXPECT_EQ(errorOf("MAXNUM('abc', 10)"),
-              QStringLiteral("Could not convert variant of type (String) into type (Double)"));
+    EXPECT_EQ(errorOf("MAXNUM('abc', 10)"), QStringLiteral("无法把文本转换成数字"));
 }
 
 TEST_F(StdFunctions, DatePartsFromDatesNumbersAndTexts)
@@ -148,13 +147,12 @@ TEST_F(StdFunctions, DatePartsFromDatesNumbersAndTexts)
 
 TEST_F(StdFunctions, InvalidDatesRaiseThePlatformsErrors)
 {
-    EXPECT_EQ(errorOf("DAYOF('2005-02-30')"), QStringLiteral("'2005-02-30' is not a valid date"));
-    EXPECT_EQ(errorOf("MONTHOF('tomorrow')"), QStringLiteral("'tomorrow' is not a valid date"));
+    EXPECT_EQ(errorOf("DAYOF('2005-02-30')"), QStringLiteral("'2005-02-30' 不是有效的日期"));
+    EXPECT_EQ(errorOf("MONTHOF('tomorrow')"), QStringLiteral("'tomorrow' 不是有效的日期"));
     EXPECT_EQ(errorOf("YEAROF('2005-01-01 25:00')"),
-              QStringLiteral("'2005-01-01 25:00' is not a valid date"));
-    EXPECT_EQ(errorOf("DAYOF(1E100)"), QStringLiteral("Invalid argument to date encode"));
-    EXPECT_EQ(errorOf("DAYOF(TRUE)"),
-              QStringLiteral("Could not convert variant of type (Boolean) into type (Date)"));
+              QStringLiteral("'2005-01-01 25:00' 不是有效的日期"));
+    EXPECT_EQ(errorOf("DAYOF(1E100)"), QStringLiteral("数值超出日期的范围, 不能当作日期"));
+    EXPECT_EQ(errorOf("DAYOF(TRUE)"), QStringLiteral("无法把逻辑值转换成日期"));
 }
 
 TEST_F(StdFunctions, FormattingFunctions)
@@ -164,8 +162,7 @@ TEST_F(StdFunctions, FormattingFunctions)
               QStringLiteral("2005年6月1日"));
     EXPECT_EQ(text("FORMATTEXT('000-0000', '1234567')"), QStringLiteral("123-4567"));
     EXPECT_EQ(text("FORMATTEXT('>LL 00', 'ab1')"), QStringLiteral("AB 1 "));
-    EXPECT_EQ(errorOf("FORMATFLOAT('0.00', 'many')"),
-              QStringLiteral("Could not convert variant of type (String) into type (Double)"));
+    EXPECT_EQ(errorOf("FORMATFLOAT('0.00', 'many')"), QStringLiteral("无法把文本转换成数字"));
 }
 
 TEST_F(StdFunctions, DialogsGoThroughTheProviderAndNeverWaitWithoutOne)

@@ -80,17 +80,14 @@ QString messageOf(const std::function<void()> &operation)
 TEST(VariantArithmeticTest, ErrorsCarryThePlatformMessages)
 {
     EXPECT_EQ(messageOf([] { modulo(Variant(1), Variant(0)); }), u"除数为零");
-    EXPECT_EQ(messageOf([] { multiply(Variant(1e300), Variant(1e300)); }),
-              u"Floating point overflow");
-    EXPECT_EQ(messageOf([] { modulo(Variant(1e300), Variant(7)); }),
-              u"Invalid floating point operation");
-    EXPECT_EQ(messageOf([] { Variant::null().toInt64(); }),
-              u"Could not convert variant of type (Null) into type (Int64)");
+    EXPECT_EQ(messageOf([] { multiply(Variant(1e300), Variant(1e300)); }), u"数值运算溢出");
+    EXPECT_EQ(messageOf([] { modulo(Variant(1e300), Variant(7)); }), u"无效的数值运算");
+    EXPECT_EQ(messageOf([] { Variant::null().toInt64(); }), u"无法把空值转换成整数");
     EXPECT_EQ(messageOf([] {
                   add(Variant::fromCurrencyUnits(std::numeric_limits<qint64>::max()),
                       Variant::fromCurrencyUnits(1));
               }),
-              u"Arithmetic overflow");
+              u"整数运算溢出");
 }
 
 TEST(VariantArithmeticTest, NullPropagatesThroughArithmetic)

@@ -44,8 +44,7 @@ TEST(VariantTest, NumbersFromTextAndTheirErrors)
             Variant(QString::fromLatin1(bad)).toDouble();
             ADD_FAILURE() << bad;
         } catch (const EvaluationError &error) {
-            EXPECT_EQ(error.message(),
-                      u"Could not convert variant of type (String) into type (Double)");
+            EXPECT_EQ(error.message(), u"无法把文本转换成数字");
         }
     }
     EXPECT_THROW(Variant::null().toDouble(), EvaluationError);
@@ -93,7 +92,7 @@ TEST(DayNumberTest, DatesAndTimesFromText)
         parseDate(u"soon");
         FAIL();
     } catch (const EvaluationError &error) {
-        EXPECT_EQ(error.message(), u"'soon' is not a valid date");
+        EXPECT_EQ(error.message(), u"'soon' 不是有效的日期");
     }
     EXPECT_THROW(formatDayNumber(1e300), EvaluationError);
 }
