@@ -96,6 +96,11 @@ int runBuild(const QStringList &words, CommandIo &io)
     const std::optional<QString> eachFolder = arguments.value(QStringLiteral("pdf-each"));
     if (eachFolder && eachFolder->trimmed().isEmpty())
         throw UsageError(QStringLiteral("选项 --pdf-each 需要一个文件夹"));
+    // Building pages that no file receives would only look like success.
+    if (!eachFolder && !arguments.value(QStringLiteral("pdf")) &&
+        !arguments.value(QStringLiteral("qxp")))
+        throw UsageError(
+            QStringLiteral("没有指定输出: 请用 --pdf 文件、--qxp 文件或 --pdf-each 文件夹"));
     if (arguments.value(QStringLiteral("name")) && !eachFolder)
         throw UsageError(QStringLiteral("选项 --name 只与 --pdf-each 一起使用"));
     if (eachFolder)
@@ -260,7 +265,8 @@ Command buildCommand()
             "                   [--database CONN] [--sql SQL] [--count N]\n"
             "                   [--qxp OUT.qxp] [--pdf OUT.pdf]\n"
             "                   [--pdf-each 文件夹 [--name 表达式]] [--strict]\n"
-            "按模板为查询的每条记录生成页, 并输出页数与用时。\n"
+            "按模板为查询的每条记录生成页, 并输出页数与用时。--qxp、--pdf 与 --pdf-each\n"
+            "至少要给出一个。\n"
             "  --template FILE  模板文件, 或随程序提供的模板的名字 (如 照片二维码证书);\n"
             "                   缺省为程序内置的毕业证书模板\n"
             "  --password 密码  受密码保护的模板的密码\n"

@@ -199,12 +199,22 @@ int runCalibrate(const QStringList &words, CommandIo &io)
                               {QStringLiteral("printer"), QStringLiteral("offset-x"),
                                QStringLiteral("offset-y"), QStringLiteral("scale"),
                                QStringLiteral("database"), QStringLiteral("to-file")},
-                              {QStringLiteral("page")});
+                              {QStringLiteral("page"), QStringLiteral("not-installed")});
     output::QtPlatformPrinter platformPrinter;
     output::TqxPrinter layer;
     layer.initialize(&platformPrinter);
     const QString printer =
         arguments.value(QStringLiteral("printer"), layer.printerNames().value(layer.activeIndex()));
+    // A mistyped name would keep a calibration no job ever uses; one for a printer still to
+    // be installed is asked for by name.
+    const bool notInstalled = arguments.flag(QStringLiteral("not-installed"));
+    if (!layer.printerNames().contains(printer) && !notInstalled)
+        throw UsageError(QStringLiteral("没有安装名为 \"%1\" 的打印机。已安装的打印机: %2\n"
+                                        "要为以后才安装的打印机先记下校准, 请加上 --not-installed")
+                             .arg(printer, layer.printerNames().join(QStringLiteral(", "))));
+    if (notInstalled && arguments.flag(QStringLiteral("page")))
+        throw UsageError(
+            QStringLiteral("--page 要打印到已安装的打印机, 不能与 --not-installed 同用"));
     platform::SettingsStore settings(QString::fromLatin1(app::kApplicationTitle));
     output::PrinterCalibrations calibrations(settings);
     output::PrinterCalibration calibration = calibrations.read(printer);
@@ -237,8 +247,7 @@ int runCalibrate(const QStringList &words, CommandIo &io)
     const app::SavedCertificate saved(database ? db::ConnectionSpec::parse(*database).sqlitePath()
                                                : QString());
     saved.load(loaded.report);
-    const app::CalibrationNote note{printer,
-                                    calibration.offsetXMm, calibration.offsetYMm,
+    const app::CalibrationNote note{printer, calibration.offsetXMm, calibration.offsetYMm,
                                     calibration.scalePercent, QDate::currentDate()};
     if (!app::makeCalibrationPage(loaded.report, note))
         throw std::runtime_error("证书模板中没有页");
@@ -254,8 +263,9 @@ Command calibrateCommand()
         QStringLiteral("calibrate"),
         QStringLiteral("查看或设定打印机的校准 (偏移与缩放)"),
         QStringLiteral(
-            "用法: tovren calibrate [--printer 名称] [--offset-x 毫米] [--offset-y 毫米]\n"
-            "                       [--scale 百分比] [--page [--to-file OUT.pdf]]\n"
+            "用法: tovren calibrate [--printer 名称 [--not-installed]] [--offset-x 毫米]\n"
+            "                       [--offset-y 毫米] [--scale 百分比] [--page [--to-file "
+            "OUT.pdf]]\n"
             "给出打印机的校准; 带上数值时先记下它们。校准只用于打印到这台打印机\n"
             "(及为它写的 PDF), 不改模板。\n"
             "  --printer 名称   打印机; 缺省为默认打印机\n"
@@ -266,6 +276,8 @@ Command calibrateCommand()
             "                   当前证书模板每个字段的框与字段名; 放在空白证书上对照,\n"
             "                   读出还差的偏移\n"
             "  --to-file FILE   没有安装打印机时, 校准页写入这个 PDF 文件\n"
+            "  --not-installed  打印机还没有安装时也记下它的校准, 供以后安装后使用;\n"
+            "                   不加此项时, 未安装的打印机会被拒绝\n"
             "  --database CONN  证书模板旁的数据库, 用于找到保存的证书模板\n"),
         runCalibrate,
     };

@@ -86,6 +86,8 @@ void acceptTemplateRead(const TemplateReadOutcome &outcome, const QString &path,
         refuse(
             QStringLiteral("模板文件 %1 中有对象的组件在程序中没有, 不能完整读入%2")
                 .arg(path, acceptHint.isEmpty() ? QString() : QStringLiteral("; ") + acceptHint));
+    case model::TemplateReadResult::NotATemplate:
+        refuse(QStringLiteral("无法读入 %1: 不是报表模板文件").arg(path));
     case model::TemplateReadResult::Unsupported:
     case model::TemplateReadResult::Damaged:
         break;

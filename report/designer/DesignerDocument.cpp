@@ -18,6 +18,7 @@ bool readFailed(model::TemplateReadResult result)
 {
     return result == model::TemplateReadResult::Damaged ||
            result == model::TemplateReadResult::Unsupported ||
+           result == model::TemplateReadResult::NotATemplate ||
            result == model::TemplateReadResult::PasswordRefused;
 }
 

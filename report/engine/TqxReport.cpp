@@ -111,13 +111,15 @@ model::TemplateReadResult TqxReport::readTemplate(QIODevice &stream, model::Temp
     m_templateReadFailure = reader.failure();
     m_lastReadResult = result;
     if (result != model::TemplateReadResult::Empty &&
-        result != model::TemplateReadResult::Unsupported)
+        result != model::TemplateReadResult::Unsupported &&
+        result != model::TemplateReadResult::NotATemplate)
         m_missingClasses = reader.missingClasses();
     UseDefaultPrinter = settings.useDefaultPrinter;
     TwoPass = settings.twoPass;
     PrinterName = settings.printerName;
     if (result != model::TemplateReadResult::Empty &&
-        result != model::TemplateReadResult::Unsupported) {
+        result != model::TemplateReadResult::Unsupported &&
+        result != model::TemplateReadResult::NotATemplate) {
         buildRunState().errorRaised = false;
         buildRunState().errorText.clear();
     }

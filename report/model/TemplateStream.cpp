@@ -11,6 +11,7 @@
 #include "report/platform/StringTable.h"
 
 #include <QBuffer>
+#include <QtEndian>
 
 namespace tovren::model {
 
@@ -23,6 +24,20 @@ constexpr int kErrorCaption = 55206;
 constexpr int kUnsupportedFormat = 55345;
 constexpr int kPasswordCaption = 55653;
 constexpr int kPasswordPrompt = 55654;
+
+// Every template of any version opens with its two settings flags, each written as a word that
+// is 0 or all ones; text, pictures and other files do not. Only a file shaped like that is taken
+// for a template, so that a newer version is named for real templates alone.
+bool isFlagWord(QByteArrayView bytes, qsizetype offset)
+{
+    const quint16 word = qFromLittleEndian<quint16>(bytes.data() + offset);
+    return word == 0 || word == 1 || word == 0xFFFF;
+}
+
+bool opensLikeTemplate(QByteArrayView flags)
+{
+    return flags.size() == 4 && isFlagWord(flags, 0) && isFlagWord(flags, 2);
+}
 
 /// Publishes the version being read to every record reader and restores the current one.
 class LoadingVersionScope
@@ -86,10 +101,19 @@ TemplateReadResult TemplateStream::read(QIODevice &device, TemplateOrigin origin
     if (!device.getChar(&first))
         return TemplateReadResult::Empty;
     int version = static_cast<quint8>(first);
-    if (version <= kUnversionedLimit) {
-        // The oldest streams start with their settings, not with a version.
-        version = kOldestVersion;
+    const bool unversioned = version <= kUnversionedLimit;
+    // The oldest streams start with their settings, not with a version.
+    if (unversioned)
         device.seek(start);
+    if (!opensLikeTemplate(device.peek(4))) {
+        m_failure = QStringLiteral("不是报表模板文件");
+        if (!unversioned)
+            device.seek(start);
+        showError(m_failure);
+        return TemplateReadResult::NotATemplate;
+    }
+    if (unversioned) {
+        version = kOldestVersion;
     } else if (version > kCurrentStreamVersion) {
         m_failure = QStringLiteral("格式版本 %1 比本程序能读的 %2 新")
                         .arg(version)

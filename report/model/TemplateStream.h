@@ -31,7 +31,8 @@ enum class TemplateOrigin { Memory, File };
 enum class TemplateReadResult {
     Loaded,
     Empty,           ///< an empty stream: nothing changed
-    Unsupported,     ///< a version above 25: refused, nothing changed
+    NotATemplate,    ///< bytes that do not open like any template: refused, nothing changed
+    Unsupported,     ///< a template of a version above 25: refused, nothing changed
     MissingClasses,  ///< loaded without the objects of unregistered add-in classes
     Damaged,         ///< unreadable: the report holds one empty page
     PasswordRefused, ///< wrong or no password: one empty page, information cleared
@@ -74,7 +75,7 @@ public:
 
     /// Class names of the add-in objects the last read left out, each once, in the order met.
     const QStringList &missingClasses() const { return m_missingClasses; }
-    /// What made the last read fail (Unsupported or Damaged), for the technician; empty else.
+    /// What made the last read fail (NotATemplate, Unsupported or Damaged); empty else.
     const QString &failure() const { return m_failure; }
 
 private:

@@ -164,12 +164,14 @@ TEST_F(BatchCommandsTest, AKilledPdfEachLeavesNoFileAndTheNextRunClearsWhatItLef
 
 TEST_F(BatchCommandsTest, ValuesCutOffByTheirBoxAreListedAndStrictStopsTheBuild)
 {
-    const test::CommandRun fits = runCommand({"build", "--database", store()});
+    const test::CommandRun fits =
+        runCommand({"build", "--database", store(), "--qxp", file("fits.qxp")});
     ASSERT_EQ(fits.code, 0) << fits.err.toStdString();
     EXPECT_FALSE(fits.err.contains(QStringLiteral("警告"))) << fits.err.toStdString();
 
     execute(QStringLiteral("UPDATE info SET City = '长沙市' WHERE rowid = 3"));
-    const test::CommandRun warned = runCommand({"build", "--database", store()});
+    const test::CommandRun warned =
+        runCommand({"build", "--database", store(), "--qxp", file("warned.qxp")});
     ASSERT_EQ(warned.code, 0) << warned.err.toStdString();
     EXPECT_EQ(warned.err.count(QStringLiteral("警告")), 1) << warned.err.toStdString();
     // The record by its number and the graduate as the page shows them, and the field.
@@ -273,6 +275,23 @@ TEST_F(BatchCommandsTest, ACalibratedPrinterMovesEveryFieldByItsOffsetAndTheTemp
     const test::CommandRun refused = runCommand({"calibrate", "--offset-x", "25"});
     EXPECT_NE(refused.code, 0);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("20 毫米"))) << refused.err.toStdString();
+    // A mistyped printer keeps nothing and is shown the installed ones; one still to come is
+    // kept only when asked for.
+    const test::CommandRun unknown =
+        runCommand({"calibrate", "--printer", "无此打印机", "--offset-x", "1"});
+    EXPECT_NE(unknown.code, 0);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("无此打印机"))) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("已安装的打印机: 虚拟打印机")))
+        << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("--not-installed")));
+    const test::CommandRun later = runCommand(
+        {"calibrate", "--printer", "以后的打印机", "--not-installed", "--offset-x", "1.5"});
+    ASSERT_EQ(later.code, 0) << later.err.toStdString();
+    const test::CommandRun kept =
+        runCommand({"calibrate", "--printer", "以后的打印机", "--not-installed"});
+    EXPECT_TRUE(kept.out.contains(QStringLiteral("水平偏移 1.50 毫米"))) << kept.out.toStdString();
+    runCommand({"calibrate", "--printer", "以后的打印机", "--not-installed", "--offset-x", "0"});
+
     const test::CommandRun set = runCommand({"calibrate", "--offset-x", "3", "--offset-y", "-2"});
     ASSERT_EQ(set.code, 0) << set.err.toStdString();
     ASSERT_EQ(runCommand({"print", file("b.qxp"), "--to-file", file("moved.pdf")}).code, 0);

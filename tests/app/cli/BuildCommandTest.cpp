@@ -123,17 +123,24 @@ TEST_F(BuildCommandTest, BuildsOneCertificatePerRecordIntoQxpAndPdf)
     ASSERT_TRUE(qxp.open(QIODevice::ReadOnly));
     EXPECT_EQ(qxp.read(1).at(0), 25);
 
-    const CommandRun two = runCommand({"build", "--database", store(), "--count", "2"});
+    const CommandRun two =
+        runCommand({"build", "--database", store(), "--count", "2", "--qxp", file("two.qxp")});
     ASSERT_EQ(two.exitCode, 0) << two.err.toStdString();
     EXPECT_TRUE(two.out.startsWith(QStringLiteral("已生成 2 页"))) << two.out.toStdString();
 }
 
 TEST_F(BuildCommandTest, FailuresSayWhyAndWriteNoFile)
 {
-    const CommandRun missing =
-        runCommand({"build", "--database", store(), "--template", file("none.qxf")});
+    const CommandRun missing = runCommand({"build", "--database", store(), "--template",
+                                           file("none.qxf"), "--pdf", file("none.pdf")});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("none.qxf")));
+
+    // Pages that no file receives are no success: the clerk is told which outputs there are.
+    const CommandRun nowhere = runCommand({"build", "--database", store()});
+    EXPECT_NE(nowhere.exitCode, 0);
+    EXPECT_TRUE(nowhere.err.contains(QStringLiteral("--pdf-each"))) << nowhere.err.toStdString();
+    EXPECT_FALSE(nowhere.out.contains(QStringLiteral("已生成"))) << nowhere.out.toStdString();
 
     const CommandRun badSql = runCommand({"build", "--database", store(), "--sql",
                                           "Select * from nowhere", "--pdf", file("bad.pdf")});
@@ -145,7 +152,8 @@ TEST_F(BuildCommandTest, FailuresSayWhyAndWriteNoFile)
     EXPECT_TRUE(badSql.err.contains(QStringLiteral("查询"))) << badSql.err.toStdString();
     EXPECT_TRUE(badSql.err.contains(QStringLiteral("nowhere"))) << badSql.err.toStdString();
 
-    const CommandRun negative = runCommand({"build", "--database", store(), "--count", "-1"});
+    const CommandRun negative =
+        runCommand({"build", "--database", store(), "--count", "-1", "--pdf", file("neg.pdf")});
     EXPECT_NE(negative.exitCode, 0);
 
     // A mistyped store is no empty office with one blank certificate.

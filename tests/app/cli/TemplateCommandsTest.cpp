@@ -106,6 +106,34 @@ TEST_F(TemplateCommands, UnreadableTemplatesFailWithoutWritingAnything)
     EXPECT_NE(run({"template-info", write("empty.qxf", {})}).code, 0);
 }
 
+TEST_F(TemplateCommands, OnlyARealTemplateOfANewerVersionAsksForANewerProgram)
+{
+    // A text file's first letter and a PNG's first byte both read as versions above 25.
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const QStringList strangers{write("notes.qxf", "hello, this is not a template\n"),
+                                write("photo.png", png), write("line.qxf", "\nindented\n")};
+    for (const QString &path : strangers) {
+        for (const char *command : {"template-info", "template-xml"}) {
+            const CommandRun result = run({command, path});
+            EXPECT_NE(result.code, 0) << path.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("不是报表模板文件")))
+                << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(path)) << result.err.toStdString();
+            EXPECT_FALSE(result.err.contains(QStringLiteral("格式版本")))
+                << result.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("notes.qx3")));
+
+    QByteArray newer = sampleTemplate();
+    newer[0] = 26;
+    const CommandRun result = run({"template-info", write("newer.qxf", newer)});
+    EXPECT_NE(result.code, 0);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("格式版本 26 比本程序能读的 25 新")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("不是报表模板文件")));
+}
+
 TEST_F(TemplateCommands, WithoutAFileTheyWorkOnTheBuiltInCertificate)
 {
     const CommandRun outline = run({"template-info"});

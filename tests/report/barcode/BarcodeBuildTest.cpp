@@ -181,7 +181,8 @@ TEST_F(BarcodeBuildTest, ContentACodeCannotHoldIsListedWithItsRecordAndStrictWri
     execute(QStringLiteral("UPDATE info SET City = '%1' WHERE rowid = 5")
                 .arg(QString(600, QChar(u'城'))));
 
-    const test::CommandRun warned = runCommand({"build", "--database", store(), "--template", qxf});
+    const test::CommandRun warned = runCommand(
+        {"build", "--database", store(), "--template", qxf, "--qxp", file("warned.qxp")});
     ASSERT_EQ(warned.code, 0) << warned.err.toStdString();
     const QString record3 = QStringLiteral("第 3 条记录");
     const QStringList lines = warned.err.split(u'\n');
