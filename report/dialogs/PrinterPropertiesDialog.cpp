@@ -34,7 +34,7 @@ QDoubleSpinBox *sheetSizeBox(const char *name, int tenthsMm)
     box->setDecimals(1);
     box->setSingleStep(1);
     box->setRange(kSmallestSheetMm, kLargestSheetMm);
-    box->setSuffix(QStringLiteral(" mm"));
+    box->setSuffix(QStringLiteral(" 毫米"));
     box->setValue(std::clamp(tenthsMm / 10.0, kSmallestSheetMm, kLargestSheetMm));
     return box;
 }

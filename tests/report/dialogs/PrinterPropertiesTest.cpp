@@ -93,7 +93,7 @@ TEST_F(PrinterProperties, TheVirtualPrinterTakesACustomSheet)
     auto *width = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("WidthE"));
     auto *height = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("HeightE"));
     ASSERT_TRUE(width->isEnabled());
-    EXPECT_EQ(width->suffix(), QStringLiteral(" mm")) << "the clerk reads millimetres";
+    EXPECT_EQ(width->suffix(), QStringLiteral(" 毫米")) << "the clerk reads millimetres";
     width->setValue(190);
     height->setValue(139.96); // shown and kept to the tenth: 140.0 mm
     dialog.accept();
