@@ -1,9 +1,13 @@
+#include "app/import/NumberFormat.h"
 #include "app/import/OdsContent.h"
 #include "app/import/WorkbookReader.h"
 #include "app/import/ZipArchive.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace tovren::import {
@@ -215,7 +219,31 @@ private:
                 skipElement();
             }
         }
-        return anyParagraph ? text : valueOf(attributes);
+        if (!anyParagraph)
+            return valueOf(attributes);
+        return hidesDigits(text) ? wholeNumber(attributes).value_or(text) : text;
+    }
+
+    /// Whether a number's shown text is what a narrow column made of it: an exponent or hashes.
+    static bool hidesDigits(const QString &text)
+    {
+        static const QRegularExpression cut(QStringLiteral("^-?\\d(\\.\\d+)?[Ee][+-]\\d+$|^#+$"));
+        return cut.match(text).hasMatch();
+    }
+
+    /// A whole number's digits, where the cell holds one that fits in the general form. A program
+    /// that fits the shown text to the column's width turns a student number into "2.02E+09";
+    /// the clerk's digits matter more than the width the column happened to have.
+    static std::optional<QString> wholeNumber(const QXmlStreamAttributes &attributes)
+    {
+        const QString office = kOfficeNs.toString();
+        if (attributes.value(office, QStringLiteral("value-type")) != u"float")
+            return std::nullopt;
+        bool ok = false;
+        const double value = attributes.value(office, QStringLiteral("value")).toDouble(&ok);
+        if (!ok || value != std::trunc(value) || std::abs(value) >= 1e15)
+            return std::nullopt;
+        return NumberFormat::general(value);
     }
 
     static QString valueOf(const QXmlStreamAttributes &attributes)

@@ -44,7 +44,7 @@ QString convertToOds(const QString &source)
     GTEST_SKIP() << "ssconvert (package gnumeric) not installed; skipping .ods files it writes"
 
 /// A workbook in the converter's own XML: a merge over A3:B3, a hidden third row, a date and a
-/// number with formats, leading and doubled spaces, and a second sheet.
+/// number with formats, leading and doubled spaces, a long whole number, and a second sheet.
 const char *const kGnumericWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 <gnm:Workbook xmlns:gnm="http://www.gnumeric.org/v10.dtd">
   <gnm:SheetNameIndex><gnm:SheetName>名单</gnm:SheetName><gnm:SheetName>备注</gnm:SheetName></gnm:SheetNameIndex>
@@ -63,6 +63,7 @@ const char *const kGnumericWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
         <gnm:Cell Row="2" Col="0" ValueType="60">合并</gnm:Cell>
         <gnm:Cell Row="2" Col="2" ValueType="60">藏</gnm:Cell>
         <gnm:Cell Row="4" Col="0" ValueType="60">&lt;末&gt;&amp;</gnm:Cell>
+        <gnm:Cell Row="4" Col="1" ValueType="40">2020010001</gnm:Cell>
       </gnm:Cells>
       <gnm:MergedRegions><gnm:Merge>A3:B3</gnm:Merge></gnm:MergedRegions>
     </gnm:Sheet>
@@ -123,7 +124,9 @@ TEST(OdsReader, ReadsWhatTheSpreadsheetProgramShows)
     EXPECT_EQ(sheet.cellText(3, 3), QStringLiteral("藏")) << "a hidden row is still read";
     EXPECT_EQ(sheet.cellText(4, 1), QString());
     EXPECT_EQ(sheet.cellText(5, 1), QStringLiteral("<末>&"));
-    EXPECT_EQ(sheet.storedCellCount(), 9) << "only the first sheet";
+    EXPECT_EQ(sheet.cellText(5, 2), QStringLiteral("2020010001"))
+        << "a student number the program shows as 2.02E+09 in its narrow column";
+    EXPECT_EQ(sheet.storedCellCount(), 10) << "only the first sheet";
 }
 
 TEST(OdsReader, ReadsAConvertedXlsxLikeTheXlsxItself)
