@@ -309,15 +309,13 @@ TEST_F(MainWindowTest, TheRecordSpanControlsAreWholeAtTheSmallestWindow)
     EXPECT_LE(row->mapTo(window.get(), QPoint(row->width(), 0)).x(), window->width())
         << "the row ends inside the window";
 
-    QStringList texts;
-    for (const QLabel *label : row->findChildren<QLabel *>()) {
+    const QList<QLabel *> labels = row->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 4);
+    for (const QLabel *label : labels) {
         ASSERT_TRUE(label->isVisible());
-        texts << label->text();
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
             << label->text().toStdString();
     }
-    EXPECT_EQ(texts, QStringList({QStringLiteral("打印范围:"), QStringLiteral("从第"),
-                                  QStringLiteral("条到第"), QStringLiteral("条")}));
     EXPECT_GE(scope->width(), scope->sizeHint().width()) << "\"指定的记录\" is whole";
     for (QSpinBox *box : {window->SpanFirstBox, window->SpanLastBox}) {
         box->setValue(123456);

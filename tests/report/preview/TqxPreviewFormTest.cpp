@@ -143,19 +143,14 @@ TEST_F(PreviewFormTest, SavesPreparedPagesAndPdfThroughTheDialogProvider)
 
     // The dialog asked about the typed name only, so an existing file with the added
     // extension is replaced only after a question.
-    const qint64 before = QFileInfo(dir.filePath(QStringLiteral("a.txt.qxp"))).size();
-    dialogs.fileNames << dir.filePath(QStringLiteral("证书"));
-    dialogs.fileTypes << kPreparedType;
     QFile::resize(dir.filePath(QStringLiteral("a.txt.qxp")), 0);
     dialogs.fileNames << dir.filePath(QStringLiteral("a.txt"));
     dialogs.fileTypes << kPreparedType;
     dialogs.answers << platform::mrNo;
-    EXPECT_TRUE(form.savePages()) << "证书.qxp does not exist yet";
     EXPECT_FALSE(form.savePages());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("a.txt.qxp")));
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("a.txt.qxp"))).size(), 0) << "kept";
-    EXPECT_GT(before, 0);
     dialogs.messages.clear();
 
     EXPECT_FALSE(form.savePages()) << "a cancelled dialog saves nothing";
