@@ -413,8 +413,17 @@ void ScriptCompiler::checkFactor(int nesting)
 {
     static const QString needExpression = QStringLiteral("这里需要一个表达式");
     skipBlanks();
+    qsizetype expected = m_position; // just after what came before, where the value belongs
+    while (expected > 0 && m_text[expected - 1].unicode() <= 32)
+        --expected;
     if (atEnd())
         fail(needExpression);
+    // "x :=" before "end" lacks its value; taking the word for a name would report the end
+    // instead, a line later.
+    for (const QStringView word : {u"BEGIN", u"END", u"ELSE", u"UNTIL", u"THEN", u"DO", u"TO"}) {
+        if (atKeyword(word))
+            fail(expected, needExpression);
+    }
     const QChar c = m_text[m_position];
     if (c == u'(') {
         ++m_position;

@@ -168,6 +168,13 @@ TEST(ScriptCompilerTest, ErrorPositionsCountLinesAndCommentsAsWritten)
         compile(QStringList{QStringLiteral("begin"), QStringLiteral("  x := 1;"),
                             QStringLiteral("\t{ a } if x y := 2"), QStringLiteral("end")});
     EXPECT_EQ(compiled.errors, QStringList{QStringLiteral("第 3 行第 13 列: 这里需要 \"then\"")});
+    // A value left out before a keyword is missed where it belongs, not at the keyword.
+    EXPECT_EQ(compile(QStringList{QStringLiteral("begin"), QStringLiteral("  x := "),
+                                  QStringLiteral("end")})
+                  .errors,
+              QStringList{QStringLiteral("第 2 行第 7 列: 这里需要一个表达式")});
+    EXPECT_EQ(error(QStringLiteral("if x = then y := 1")),
+              QStringLiteral("第 1 行第 7 列: 这里需要一个表达式"));
     // The code compiled before the error is kept.
     EXPECT_EQ(compiled.code.value(0), QStringLiteral("x 1 "));
 }
