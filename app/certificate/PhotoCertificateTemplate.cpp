@@ -10,6 +10,7 @@
 #include "report/model/TqxPages.h"
 #include "report/model/TqxPictureView.h"
 
+#include <QPainter>
 #include <cmath>
 
 namespace tovren::app {
@@ -61,6 +62,43 @@ std::unique_ptr<TqxView> makeCode()
 }
 
 } // namespace
+
+QImage photoCertificateThumbnail()
+{
+    TqxPages pages;
+    TemplateSettings settings;
+    ReportInfo info;
+    buildPhotoCertificateTemplate(pages, settings, info);
+    // A5 landscape, 210 x 148 mm, at a fifth of the design pixels.
+    constexpr double kScale = 0.2;
+    QImage thumbnail(int(mm(210) * kScale), int(mm(148) * kScale), QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    QPainter painter(&thumbnail);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(thumbnail.rect().adjusted(0, 0, -1, -1));
+    const TqxPage &page = *pages.page(0);
+    for (qsizetype i = 0; i < page.objectCount(); ++i) {
+        const TqxView &view = *page.object(i);
+        const QRectF box(view.Left * kScale, view.Top * kScale, view.Width * kScale,
+                         view.Height * kScale);
+        if (view.ObjectKind == okPicture) {
+            painter.fillRect(box, QColor(160, 190, 220));
+        } else if (view.ObjectKind == okAddIn) {
+            // A few modules of a code, enough to be read as one at this size.
+            const double module = box.width() / 7;
+            for (int row = 0; row < 7; ++row)
+                for (int column = 0; column < 7; ++column)
+                    if ((row * 3 + column * 5 + row * column) % 3 == 0 || row == 0 || column == 0)
+                        painter.fillRect(QRectF(box.left() + column * module,
+                                                box.top() + row * module, module, module),
+                                         Qt::black);
+        } else if (view.ObjectKind == okText) {
+            painter.fillRect(QRectF(box.left(), box.center().y() - 1, box.width() * 0.7, 2),
+                             QColor(150, 150, 150));
+        }
+    }
+    return thumbnail;
+}
 
 QString photoCertificateFileName()
 {

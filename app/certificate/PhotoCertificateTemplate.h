@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 namespace tovren::model {
 class TqxPages;
@@ -24,6 +25,10 @@ void buildPhotoCertificateTemplate(model::TqxPages &pages, model::TemplateSettin
 
 /// The template stream of the photo certificate, with the built-in certificate's dates.
 QByteArray buildPhotoCertificateStream();
+
+/// The gallery's picture of the certificate: the sheet with its fields as grey bars, the photo
+/// box and the code, drawn from the layout.
+QImage photoCertificateThumbnail();
 
 /// The file name the photo box reads, relative to the store's folder.
 QString photoCertificateFileName();

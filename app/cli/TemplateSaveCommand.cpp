@@ -3,8 +3,8 @@
 #include "app/cli/Arguments.h"
 #include "app/cli/Commands.h"
 #include "app/cli/OutputFile.h"
-#include "report/engine/TqxReport.h"
 #include "report/engine/ComponentLookup.h"
+#include "report/engine/TqxReport.h"
 #include "report/model/PictureGraphic.h"
 #include "report/model/ReportFormData.h"
 
@@ -40,7 +40,8 @@ void writeGalleryEntry(const QString &path, const QByteArray &stream)
         QStringLiteral("照片取自数据库所在文件夹中的 照片/学号.jpg; 没有这个文件时, "
                        "取用 \"导入照片\" 存入数据库的照片。"),
         QStringLiteral("二维码含学号、姓名、身份证号、学校和毕业年月, 扫码即可核对。")};
-    if (!report.SaveTemplateWithDescription(path, description, model::PictureGraphic()))
+    if (!report.SaveTemplateWithDescription(
+            path, description, model::PictureGraphic::fromImage(app::photoCertificateThumbnail())))
         throw std::runtime_error(QStringLiteral("无法写入 %1").arg(path).toStdString());
 }
 

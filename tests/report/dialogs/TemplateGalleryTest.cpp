@@ -90,7 +90,10 @@ TEST_F(TemplateGalleryTest, TheShippedTemplatesReadAsReports)
         report.Pages().Clear();
         ASSERT_TRUE(report.LoadTemplateWithDescription(entry.filePath, description, picture, true));
         ASSERT_EQ(report.Pages().Count(), 1) << entry.caption.toStdString();
-        EXPECT_EQ(report.Pages().page(0)->PaperSize, 9) << "A4";
+        // A4 sheets, and the photo certificate's A5 landscape one.
+        EXPECT_TRUE(report.Pages().page(0)->PaperSize == 9 ||
+                    report.Pages().page(0)->PaperSize == 11)
+            << entry.caption.toStdString();
     }
 }
 
