@@ -17,7 +17,7 @@ int readCount(const QString &text)
     bool ok = false;
     const int count = text.toInt(&ok);
     if (!ok)
-        throw EReportError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EReportError(QStringLiteral("'%1' 不是有效的整数").arg(text));
     return count;
 }
 

@@ -37,7 +37,7 @@ TqxRecordSet &TqxDBDataSet::requireDataSet() const
 {
     TqxRecordSet *const dataSet = effectiveDataSet();
     if (!dataSet)
-        throw EReportError(QStringLiteral("Unable to open dataset ") + name());
+        throw EReportError(QStringLiteral("无法打开数据集 ") + name());
     return *dataSet;
 }
 

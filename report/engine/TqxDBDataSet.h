@@ -11,7 +11,7 @@ namespace tovren::engine {
 /// A report data source bound to a record set, directly or through a data source component, so
 /// that the report walks the same records and sees the same current record as the grid.
 ///
-/// Every operation first finds its record set and raises EReportError "Unable to open dataset "
+/// Every operation first finds its record set and raises EReportError "无法打开数据集 "
 /// plus the component name when there is none. When a range bound is "current", Prepare saves
 /// the current record and Release returns to it, so a print run leaves the grid where it was.
 class TqxDBDataSet : public TqxDataset

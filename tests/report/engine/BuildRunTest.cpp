@@ -110,7 +110,7 @@ TEST_F(BuildRunTest, DataSourceThatCannotOpenEndsTheBuildWithItsName)
     addCertificatePage();
     dataSet->setDataSet(nullptr);
     EXPECT_FALSE(report.BuildPages());
-    EXPECT_TRUE(report.lastMessage().startsWith(QStringLiteral("Unable to open dataset ")))
+    EXPECT_TRUE(report.lastMessage().startsWith(QStringLiteral("无法打开数据集 ")))
         << report.lastMessage().toStdString();
     EXPECT_TRUE(report.lastMessage().contains(QStringLiteral("qxDBDataSet1")));
     EXPECT_EQ(report.EMFPages().Count(), 0);

@@ -31,7 +31,7 @@ TEST(TqxDBDataSet, EveryOperationWithoutADataSetNamesTheComponent)
             operation();
             ADD_FAILURE() << "no error raised";
         } catch (const EReportError &error) {
-            EXPECT_EQ(error.message(), QStringLiteral("Unable to open dataset qxDBDataSet1"));
+            EXPECT_EQ(error.message(), QStringLiteral("无法打开数据集 qxDBDataSet1"));
         }
     };
     expectError([&] { source.Prepare(); });
