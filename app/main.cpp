@@ -11,6 +11,7 @@
 #include "app/ui/LegacyStoreOffer.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtDialogProvider.h"
+#include "app/ui/StartStoreQuestion.h"
 #include "app/ui/ToolkitTranslations.h"
 #include "report/barcode/BarcodeRegistration.h"
 #include "report/chart/ChartRegistration.h"
@@ -123,6 +124,7 @@ int runWindow(int argc, char **argv, const QStringList &arguments)
     platform::SettingsStore settings(QString::fromLatin1(app::kApplicationTitle));
 
     std::unique_ptr<db::TDbConnection> connection;
+    bool chosenAtStart = false;
     QStringList documents;
     try {
         const cli::Arguments options(arguments, {QStringLiteral("database")}, {});
@@ -132,8 +134,19 @@ int runWindow(int argc, char **argv, const QStringList &arguments)
         // the clerk makes in it.
         connection = std::make_unique<db::TDbConnection>(db::chooseConnection(named, settings));
         const QString legacy = QString::fromUtf8(app::kLegacyDatabaseFile);
-        if (!named && app::legacyMigrationDue(legacy, connection->spec()))
+        if (!named && app::legacyMigrationDue(legacy, connection->spec())) {
             app::offerLegacyMigration(legacy, *connection, dialogs);
+        } else if (!named && app::startStoreMissing(connection->spec())) {
+            // Opening would make the file empty; the clerk may have started in the wrong folder.
+            const std::optional<db::ConnectionSpec> chosen =
+                app::askStartStore(connection->spec(), db::recentConnections(settings), dialogs);
+            if (!chosen)
+                return 0;
+            if (chosen->toText() != connection->spec().toText()) {
+                connection = std::make_unique<db::TDbConnection>(*chosen);
+                chosenAtStart = true;
+            }
+        }
     } catch (const std::exception &error) {
         dialogs.messageBox(QString::fromUtf8(error.what()),
                            QString::fromLatin1(app::kApplicationTitle), platform::mb_IconError);
@@ -151,6 +164,12 @@ int runWindow(int argc, char **argv, const QStringList &arguments)
         }
     });
     window.setSettingsStore(&settings);
+    if (connection->isOpen()) {
+        // A store picked in the start question is the clerk's choice, as one made in the window.
+        if (chosenAtStart)
+            db::rememberConnection(connection->spec(), settings);
+        db::rememberRecentConnection(connection->spec(), settings);
+    }
     window.show();
     // A file the program was started on (a double-click in the file manager) opens once the
     // main window is on screen, so the designer or the preview has its parent.

@@ -89,8 +89,10 @@ bool TForm1::switchStore(const db::ConnectionSpec &spec)
         if (Aqy->isActive())
             SpinEdit1->setValue(int(std::min<qsizetype>(Aqy->recordCount(), INT_MAX)));
         m_syncedCount = Aqy->isActive() ? Aqy->recordCount() : -1;
-        if (m_settings)
+        if (m_settings) {
             db::rememberConnection(m_connection.spec(), *m_settings);
+            db::rememberRecentConnection(m_connection.spec(), *m_settings);
+        }
         showStatus(QStringLiteral("已打开数据库 %1").arg(m_connection.spec().displayName()));
     }
     return switched;
