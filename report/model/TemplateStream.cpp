@@ -34,9 +34,16 @@ bool isFlagWord(QByteArrayView bytes, qsizetype offset)
     return word == 0 || word == 1 || word == 0xFFFF;
 }
 
-bool opensLikeTemplate(QByteArrayView flags)
+/// The oldest streams have no version byte: their first flag is any word up to the versions'
+/// first number (a true flag was written as whatever nonzero value the writer held).
+bool opensLikeTemplate(QByteArrayView flags, bool unversioned)
 {
-    return flags.size() == 4 && isFlagWord(flags, 0) && isFlagWord(flags, 2);
+    if (flags.size() != 4)
+        return false;
+    const bool firstFlag = unversioned
+                               ? qFromLittleEndian<quint16>(flags.data()) <= kUnversionedLimit
+                               : isFlagWord(flags, 0);
+    return firstFlag && isFlagWord(flags, 2);
 }
 
 /// Publishes the version being read to every record reader and restores the current one.
@@ -105,7 +112,7 @@ TemplateReadResult TemplateStream::read(QIODevice &device, TemplateOrigin origin
     // The oldest streams start with their settings, not with a version.
     if (unversioned)
         device.seek(start);
-    if (!opensLikeTemplate(device.peek(4))) {
+    if (!opensLikeTemplate(device.peek(4), unversioned)) {
         m_failure = QStringLiteral("不是报表模板文件");
         if (!unversioned)
             device.seek(start);

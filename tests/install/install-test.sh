@@ -19,6 +19,7 @@ expected=(
   share/tovren/fonts.conf share/tovren/help/index.html share/tovren/icons/tovren.svg
   share/applications/tovren.desktop share/mime/packages/tovren.xml
   share/icons/hicolor/scalable/apps/tovren.svg
+  share/tovren/templates/照片二维码证书.qxf
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tovren.png")
@@ -47,7 +48,9 @@ build_about=$(run "$build/app/tovren" --version)
 grep -q "^程序数据: .*/data$" <<<"$build_about" || fail "build folder run: $build_about"
 
 (cd "$work/office" && run "$prefix/bin/tovren" demo-data --count 3 >/dev/null \
-  && run "$prefix/bin/tovren" build --pdf 证书.pdf >/dev/null 2>&1) || fail "build --pdf failed"
+  && run "$prefix/bin/tovren" build --pdf 证书.pdf >/dev/null 2>&1 \
+  && run "$prefix/bin/tovren" build --template 照片二维码证书 --pdf 照片证书.pdf >/dev/null 2>&1) \
+  || fail "build --pdf failed"
 head -c 5 "$work/office/证书.pdf" | grep -q '%PDF-' || fail "build --pdf wrote no PDF"
 if command -v pdffonts >/dev/null 2>&1; then
   # Only the installed fonts configuration maps every face of the certificate to Liberation

@@ -135,7 +135,8 @@ TEST_F(BuildRunTest, ScriptThatDoesNotCompileStopsTheBuildWithTheCompilerLine)
     page.object(0)->Script = QStringList{"if 1 > 0 StopReport"};
     EXPECT_FALSE(report.BuildPages());
     EXPECT_TRUE(report.lastMessage().contains(QStringLiteral("对象: 主项数据1")));
-    EXPECT_TRUE(report.lastMessage().contains(QStringLiteral("Line ")));
+    EXPECT_TRUE(report.lastMessage().contains(QStringLiteral("第 1 行")))
+        << report.lastMessage().toStdString();
     EXPECT_EQ(report.EMFPages().Count(), 0);
 }
 
