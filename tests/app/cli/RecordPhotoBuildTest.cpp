@@ -94,8 +94,6 @@ protected:
         connection.open();
         demo::writeDemoGraduates(connection, 4, 7);
         QDir(dir.path()).mkpath(QStringLiteral("照片"));
-        dir.setAutoRemove(false);
-        fprintf(stderr, "DIR %s\n", qPrintable(dir.path()));
     }
 
     QString store() const { return dir.filePath(QStringLiteral("store.db")); }
