@@ -239,8 +239,14 @@ private:
         const QString office = kOfficeNs.toString();
         if (attributes.value(office, QStringLiteral("value-type")) != u"float")
             return std::nullopt;
+        // Written out in digits, the value is taken as written: an 18-digit ID-card number does
+        // not survive a round trip through a double.
+        const QStringView written = attributes.value(office, QStringLiteral("value"));
+        static const QRegularExpression digits(QStringLiteral("^-?\\d{1,30}$"));
+        if (digits.match(written).hasMatch())
+            return written.toString();
         bool ok = false;
-        const double value = attributes.value(office, QStringLiteral("value")).toDouble(&ok);
+        const double value = written.toDouble(&ok);
         if (!ok || value != std::trunc(value) || std::abs(value) >= 1e15)
             return std::nullopt;
         return NumberFormat::general(value);

@@ -187,6 +187,15 @@ TEST(OdsReader, RepeatedRunsCostTheirValuesAndAbsurdOnesAreRefused)
     EXPECT_EQ(sheet.cellText(1'000'004, 6), QStringLiteral("同"));
     EXPECT_EQ(sheet.cellText(1'000'001, 3), QString());
 
+    // An ID-card number stored as a number and shown in exponent form keeps all 18 digits.
+    const QByteArray idCard =
+        odsOf("<table:table-row><table:table-cell office:value-type=\"float\" "
+              "office:value=\"110101199203033456\"><text:p>1.10E+17</text:p></table:table-cell>"
+              "</table:table-row>");
+    EXPECT_EQ(WorkbookReader::read(writeFile(temp.filePath(QStringLiteral("身份证.ods")), idCard))
+                  .cellText(1, 1),
+              QStringLiteral("110101199203033456"));
+
     const QByteArray good = odsOf("<table:table-row>" + cell("姓名") + "</table:table-row>");
     const QList<std::tuple<QString, QByteArray, QString>> bad{
         {QStringLiteral("cut.ods"), good.left(good.size() - 30), QStringLiteral("压缩包已损坏")},
