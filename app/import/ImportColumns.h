@@ -14,10 +14,12 @@ namespace tovren::import {
 
 /// Which field of the browse query each column of a sheet feeds, read from the sheet's first row.
 ///
-/// A header names a field by the field's name, ignoring case, or by the Chinese title the grid
-/// shows for it under "显示中文字段名"; surrounding spaces do not count. A name wins over a title,
-/// so a store with a column literally called 姓名 gets that column. When several fields or
-/// titles match, the later field wins, as the column map of the import always did.
+/// A header names a field by the field's name, ignoring case, by the Chinese title the grid
+/// shows for it under "显示中文字段名", or by a common office wording of that title (学号,
+/// 身份证号码, 生日 ...); surrounding spaces do not count, nor do spaces inside a Chinese title or
+/// wording. A name wins over a title and a title over a wording, so a store with a column
+/// literally called 姓名 or 学号 gets that column. When several fields match alike, the later
+/// field wins, as the column map of the import always did.
 class ImportColumns
 {
 public:

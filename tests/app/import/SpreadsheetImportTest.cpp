@@ -94,6 +94,38 @@ TEST_P(SpreadsheetImport, MatchesHeadersIgnoringCaseAndIgnoresUnknownColumns)
     EXPECT_EQ(at(1, "Sex"), QStringLiteral("女"));
 }
 
+TEST_P(SpreadsheetImport, OfficeWordingsOfTitlesFeedTheirFieldsSoKeysAreFound)
+{
+    addGraduate("0601", "110105199001011234", "王明", "男");
+    qsizetype duplicates = 0;
+    import::ImportSummary summary =
+        importWith({QStringLiteral("学号\t身份证号码\t姓名\t 生 日 \t性别\t户籍　所在地\t其他"),
+                    QStringLiteral("0601\t\t王明明\t1990/1/1\t男\t北京\t"),
+                    QStringLiteral("0602\t110105199202021111\t李娜\t1992-02-02\t女\t天津\t插班")},
+                   import::DuplicateRows::Skip, &duplicates);
+    EXPECT_EQ(duplicates, 1) << "学号 is the student number the stored graduate is found by";
+    EXPECT_EQ(summary.added, 1);
+    EXPECT_EQ(summary.text(), QStringLiteral("导入完成。增加新数据: 1\n跳过已有记录: 1"));
+    EXPECT_EQ(storedText(QStringLiteral("CardID"), 2), QStringLiteral("110105199202021111"));
+    EXPECT_EQ(storedText(QStringLiteral("Name"), 2), QStringLiteral("李娜"));
+    EXPECT_EQ(storedText(QStringLiteral("Birth"), 2), QStringLiteral("1992-02-02"));
+    EXPECT_EQ(storedText(QStringLiteral("HuJi"), 2), QStringLiteral("天津"));
+    EXPECT_EQ(storedText(QStringLiteral("Other"), 2), QStringLiteral("插班"));
+
+    importWith({QStringLiteral("身份证号\t姓名"), QStringLiteral("110105199202021111\t李娜娜")},
+               import::DuplicateRows::Update, &duplicates);
+    EXPECT_EQ(duplicates, 1) << "身份证号 is the ID-card number";
+    EXPECT_EQ(storedText(QStringLiteral("Name"), 2), QStringLiteral("李娜娜"));
+
+    // A store that has a column of that very name keeps getting it.
+    connection->addTextColumn(QStringLiteral("info"), QStringLiteral("学号"));
+    query->close();
+    query->open();
+    EXPECT_EQ(importLines({QStringLiteral("学号\tName"), QStringLiteral("A-7\t丙")}), 1);
+    EXPECT_EQ(storedText(QStringLiteral("学号"), 3), QStringLiteral("A-7"));
+    EXPECT_EQ(storedText(QStringLiteral("StudID"), 3), QString());
+}
+
 TEST_P(SpreadsheetImport, DerivesEmptyBirthPartsPaddedOnlyWhenBirthComesFirst)
 {
     importLines({QStringLiteral("Birth\tBirthYear\tBirthMonth\tBirthDay\tName"),
