@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <climits>
@@ -164,10 +165,17 @@ void TForm1::CheckBox2Click()
 {
     guarded(QStringLiteral("无法切换字段名的显示。"), [this] {
         Aqy->post();
-        // Reopening puts the rows back in the store's order; only the titles are to change.
+        // Reopening puts the rows back in the store's order and the first record current; only
+        // the titles are to change, so the order, the clerk's record and the view come back.
         QHeaderView *titles = DBGrid1->horizontalHeader();
         const int sortedColumn = titles->sortIndicatorSection();
         const Qt::SortOrder order = titles->sortIndicatorOrder();
+        const int keyColumn = Aqy->fieldIndex(QString::fromLatin1(db::InfoTable::kKeyColumn));
+        const qsizetype currentRow = Aqy->recNo();
+        const QVariant currentKey =
+            keyColumn >= 0 && currentRow >= 0 ? Aqy->cellValue(currentRow, keyColumn) : QVariant();
+        const int top = DBGrid1->verticalScrollBar()->value();
+        const int left = DBGrid1->horizontalScrollBar()->value();
         Aqy->close();
         if (CheckBox2->isChecked())
             Aqy->setAfterOpen(db::InfoTable::applyDisplayLabels);
@@ -178,6 +186,16 @@ void TForm1::CheckBox2Click()
             Aqy->sortBy(sortedColumn, order);
             titles->setSortIndicator(sortedColumn, order);
         }
+        // Without a key (a statement that leaves it out) the same position is the best guess.
+        qsizetype row = currentKey.isValid() ? -1 : currentRow;
+        for (qsizetype candidate = 0; row < 0 && candidate < Aqy->recordCount(); ++candidate) {
+            if (Aqy->cellValue(candidate, keyColumn) == currentKey)
+                row = candidate;
+        }
+        if (row >= 0 && row < Aqy->recordCount())
+            Aqy->moveTo(row);
+        DBGrid1->verticalScrollBar()->setValue(top);
+        DBGrid1->horizontalScrollBar()->setValue(left);
     });
     DBNavigator1->updateButtons();
 }

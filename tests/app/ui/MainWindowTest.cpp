@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
@@ -122,11 +123,23 @@ TEST_F(MainWindowTest, ChineseTitlesSwitchOnAndOffWithoutTouchingTheSql)
     const QStringList sorted = names();
     ASSERT_EQ(titles->sortIndicatorSection(), name);
     const Qt::SortOrder order = titles->sortIndicatorOrder();
+    // The clerk's record and the part of the list in view stay where they were.
+    window->resize(window->width(), window->minimumHeight());
+    QScrollBar *rows = window->DBGrid1->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 1) << "the grid must be short enough to scroll";
+    window->query().moveTo(gridRows() - 2);
+    rows->setValue(rows->maximum() - 1);
+    const QString current = window->query().fieldByName(QStringLiteral("ID")).asString();
+    const int top = rows->value();
     window->CheckBox2->click();
     EXPECT_EQ(columnTitle(name), QStringLiteral("姓名"));
     EXPECT_EQ(names(), sorted);
     EXPECT_EQ(titles->sortIndicatorSection(), name);
     EXPECT_EQ(titles->sortIndicatorOrder(), order);
+    EXPECT_EQ(window->query().fieldByName(QStringLiteral("ID")).asString(), current);
+    EXPECT_EQ(window->DBGrid1->currentIndex().row(), gridRows() - 2);
+    QApplication::processEvents();
+    EXPECT_EQ(rows->value(), top);
 }
 
 TEST_F(MainWindowTest, LabelsStayOnAcrossSqlRuns)
