@@ -7,6 +7,7 @@
 #include "app/db/InfoTable.h"
 #include "app/import/BirthDate.h"
 #include "app/import/DateText.h"
+#include "app/import/IdentityNumber.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -114,6 +115,7 @@ SpreadsheetImport::SpreadsheetImport(db::TDbQuery &query, const SheetData &sheet
     m_birthField = birth ? birth->index() : -1;
     m_studentColumn = m_columns->columnOf(QStringLiteral("StudID"));
     m_cardColumn = m_columns->columnOf(QStringLiteral("CardID"));
+    m_identityProblems = findIdentityProblems();
     if (m_studentColumn == 0 && m_cardColumn == 0)
         return;
 
@@ -135,6 +137,36 @@ QString SpreadsheetImport::duplicateQuestion() const
                           "增加: 仍把它们作为新记录增加")
         .arg(m_fileName)
         .arg(m_duplicateRows);
+}
+
+QString SpreadsheetImport::identityQuestion() const
+{
+    return QStringLiteral("%1 中有 %2 行的身份证号不对, 或出生日期与身份证号不符:")
+        .arg(m_fileName)
+        .arg(m_identityProblems.size());
+}
+
+QStringList SpreadsheetImport::findIdentityProblems() const
+{
+    if (m_cardColumn == 0)
+        return {};
+    const auto cell = [this](int row, const char *field) {
+        const int column = m_columns->columnOf(QString::fromLatin1(field));
+        return column > 0 ? m_sheet.cellText(row, column) : QString();
+    };
+    QStringList problems;
+    for (int row = 2; row <= m_sheet.rowCount(); ++row) {
+        const IdentityFields fields{cardNumber(row), cell(row, "Birth"), cell(row, "BirthYear"),
+                                    cell(row, "BirthMonth"), cell(row, "BirthDay")};
+        const QString problem = identityProblem(fields);
+        if (problem.isEmpty())
+            continue;
+        const QString name = cell(row, "Name").trimmed();
+        problems << QStringLiteral("第 %1 行 %2%3: %4")
+                        .arg(QString::number(row), name.isEmpty() ? QString() : name + u' ',
+                             fields.cardId.trimmed(), problem);
+    }
+    return problems;
 }
 
 QString SpreadsheetImport::studentNumber(int row) const

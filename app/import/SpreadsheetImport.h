@@ -70,6 +70,13 @@ public:
     /// "跳过", "更新" and "增加", in the order of DuplicateRows.
     QString duplicateQuestion() const;
 
+    /// One line per row whose identity number is wrong or whose birth date contradicts it,
+    /// naming the row as the spreadsheet numbers it, the graduate and the number. The import
+    /// writes such rows as they are; whether to import at all is for the caller to ask.
+    const QStringList &identityProblems() const { return m_identityProblems; }
+    /// The question to put to the person about identityProblems(), above the list.
+    QString identityQuestion() const;
+
     ImportSummary run(DuplicateRows duplicates);
 
 private:
@@ -89,6 +96,7 @@ private:
     void importRows(DuplicateRows duplicates, ImportSummary &summary);
     void refuseTakenKeys(DuplicateRows duplicates) const;
     QSet<qlonglong> storedKeys() const;
+    QStringList findIdentityProblems() const;
 
     db::TDbQuery &m_query;
     const SheetData &m_sheet;
@@ -101,6 +109,7 @@ private:
     int m_cardColumn = 0;
     GraduateKeys m_storedKeys;
     qsizetype m_duplicateRows = 0;
+    QStringList m_identityProblems;
 };
 
 } // namespace tovren::import

@@ -2,6 +2,10 @@
 
 #include "app/db/DatabaseError.h"
 #include "app/db/DbQuery.h"
+#include "app/import/IdentityNumber.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tovren::app {
 
@@ -85,20 +89,64 @@ bool DbGridModel::setData(const QModelIndex &index, const QVariant &value, int r
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    if (m_query.cellText(index.row(), index.column()) == value.toString() &&
-        m_query.recNo() == index.row())
+    const QString text = value.toString();
+    if (m_query.cellText(index.row(), index.column()) == text && m_query.recNo() == index.row())
         return true;
+    if (m_editCheck && !m_editCheck(index, text))
+        return false;
+    return store(index, text);
+}
+
+bool DbGridModel::setConfirmedData(const QModelIndex &index, const QString &text)
+{
+    return index.isValid() && index.row() < rowCount() && store(index, text);
+}
+
+bool DbGridModel::store(const QModelIndex &index, const QString &text)
+{
     try {
         if (m_query.recNo() != index.row())
             m_query.moveTo(index.row());
         m_query.edit();
-        m_query.field(index.column()).setAsString(value.toString());
+        m_query.field(index.column()).setAsString(text);
         Q_EMIT cellEdited(index.column());
         return true;
     } catch (const db::EDatabaseError &error) {
         Q_EMIT editFailed(error.message());
         return false;
     }
+}
+
+QString DbGridModel::identityProblem(const QModelIndex &index, const QString &text) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    static constexpr std::array kFields{"CardID", "Birth", "BirthYear", "BirthMonth", "BirthDay"};
+    const QString edited = m_query.field(index.column()).fieldName();
+    const auto editedField = std::find_if(kFields.cbegin(), kFields.cend(), [&](const char *name) {
+        return edited.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    });
+    if (editedField == kFields.cend())
+        return {};
+    const auto fields = [&](bool withEdit) {
+        std::array<QString, kFields.size()> values;
+        for (size_t i = 0; i < kFields.size(); ++i) {
+            const db::TDbField *field = m_query.findField(QString::fromLatin1(kFields[i]));
+            if (field)
+                values[i] = m_query.cellText(index.row(), field->index());
+        }
+        if (withEdit)
+            values[size_t(editedField - kFields.cbegin())] = text;
+        return import::IdentityFields{values[0], values[1], values[2], values[3], values[4]};
+    };
+    const QString after = import::identityProblem(fields(true));
+    if (after.isEmpty())
+        return {};
+    // A date typed beside a number that is wrong anyway is not what the number is checked for.
+    const bool editsNumber = editedField == kFields.cbegin();
+    if (!editsNumber && !import::checkIdentityNumber(fields(true).cardId).valid())
+        return {};
+    return editsNumber || after != import::identityProblem(fields(false)) ? after : QString();
 }
 
 } // namespace tovren::app

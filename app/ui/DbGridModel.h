@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 
 namespace tovren::db {
 class TDbQuery;
@@ -24,6 +25,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    /// Decides whether the clerk's @p text may go into the cell at @p index now; an edit it
+    /// refuses leaves the record as it was.
+    using EditCheck = std::function<bool(const QModelIndex &index, const QString &text)>;
+    void setEditCheck(EditCheck check) { m_editCheck = std::move(check); }
+    /// Puts @p text into the cell without the check, for an edit the clerk has confirmed.
+    bool setConfirmedData(const QModelIndex &index, const QString &text);
+
+    /// Why @p text in the cell at @p index would give the record an identity number that cannot
+    /// be right, or a birth date the number contradicts; empty when it would not. A birth date
+    /// edit that leaves the record with the problem it had already, or that stands beside a
+    /// number wrong in itself, is not one.
+    QString identityProblem(const QModelIndex &index, const QString &text) const;
+
 Q_SIGNALS:
     /// An edit could not be stored; the text is the database's message.
     void editFailed(const QString &message);
@@ -31,7 +45,10 @@ Q_SIGNALS:
     void cellEdited(int column);
 
 private:
+    bool store(const QModelIndex &index, const QString &text);
+
     db::TDbQuery &m_query;
+    EditCheck m_editCheck;
 };
 
 } // namespace tovren::app

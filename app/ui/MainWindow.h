@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPersistentModelIndex;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -206,6 +207,10 @@ private:
     void followStoreCount();
     void fitColumns();
     void offerBirthParts(int column);
+    /// Asks whether an edit whose identity number or birth date is wrong is kept, taken back to
+    /// the editor, or dropped.
+    void confirmIdentityEdit(const QPersistentModelIndex &cell, const QString &text,
+                             const QString &problem);
     void showStatus(const QString &message);
     /// Which record holds values a put-off save conflict keeps unsaved, for the status line.
     QString unsavedRecordText() const;

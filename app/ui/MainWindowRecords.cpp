@@ -19,12 +19,49 @@
 
 namespace tovren::app {
 
+void TForm1::confirmIdentityEdit(const QPersistentModelIndex &cell, const QString &text,
+                                 const QString &problem)
+{
+    if (!cell.isValid())
+        return;
+    const QString title =
+        m_gridModel->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    const int answer = m_dialogs.choose(
+        QStringLiteral("%1 填的 \"%2\" 有问题:\n%3\n\n仍然保存: 照所填的存入该记录\n"
+                       "返回修改: 回到该单元格修改\n取消: 放弃这次修改, 单元格不变")
+            .arg(title, text, problem),
+        windowTitle(), {QStringLiteral("仍然保存"), QStringLiteral("返回修改")});
+    if (answer == 0) {
+        m_gridModel->setConfirmedData(cell, text);
+        return;
+    }
+    if (answer != 1)
+        return;
+    DBGrid1->setCurrentIndex(cell);
+    DBGrid1->edit(cell);
+    // The editor that was refused is hidden and on its way out; the new one shows.
+    for (QLineEdit *editor : DBGrid1->viewport()->findChildren<QLineEdit *>()) {
+        if (editor->isVisible())
+            editor->setText(text);
+    }
+}
+
 void TForm1::connectRecordSignals()
 {
     connect(m_gridModel, &DbGridModel::editFailed, this, [this](const QString &message) {
         showError(QStringLiteral("无法修改该记录。\n") + message);
     });
     connect(m_gridModel, &DbGridModel::cellEdited, this, &TForm1::offerBirthParts);
+    m_gridModel->setEditCheck([this](const QModelIndex &index, const QString &text) {
+        const QString problem = m_gridModel->identityProblem(index, text);
+        if (problem.isEmpty())
+            return true;
+        // Asked once the editor has closed: a question over an open editor would commit it again.
+        QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(index), text, problem] {
+            confirmIdentityEdit(cell, text, problem);
+        });
+        return false;
+    });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const Qt::SortOrder order = DBGrid1->horizontalHeader()->sortIndicatorOrder();
         guarded(QStringLiteral("无法排序。"), [&] {

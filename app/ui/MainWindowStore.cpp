@@ -235,7 +235,15 @@ void TForm1::importWorkbook(const QString &fileName)
         import::SpreadsheetImport importer(*Aqy, sheet, fileName, keepPainting);
         import::DuplicateRows duplicates = import::DuplicateRows::Add;
         int answer = 0;
-        if (importer.duplicateRows() > 0) {
+        if (!importer.identityProblems().isEmpty()) {
+            hourglass.reset();
+            answer = m_dialogs.chooseOverList(
+                importer.identityQuestion() +
+                    QStringLiteral("\n\n照原样导入: 这些行按表中所写存入\n取消: 不导入任何数据"),
+                importer.identityProblems(), windowTitle(), {QStringLiteral("照原样导入")});
+            hourglass.emplace();
+        }
+        if (answer >= 0 && importer.duplicateRows() > 0) {
             hourglass.reset();
             answer = m_dialogs.choose(
                 importer.duplicateQuestion(), windowTitle(),
@@ -259,7 +267,7 @@ void TForm1::importWorkbook(const QString &fileName)
         return;
     }
     if (!summary)
-        return; // the person cancelled the question about rows already there
+        return; // the person cancelled a question before anything was written
     m_dialogs.messageBox(summary->text(), windowTitle(),
                          platform::mb_Ok | platform::mb_IconInformation);
     SpinEdit1->setValue(int(std::min<qsizetype>(Aqy->recordCount(), INT_MAX)));

@@ -5,11 +5,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace tovren::app {
 
@@ -151,6 +157,46 @@ int QtDialogProvider::choose(const QString &text, const QString &caption,
         box.setDefaultButton(static_cast<QPushButton *>(buttons.first()));
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
+}
+
+int QtDialogProvider::chooseOverList(const QString &text, const QStringList &lines,
+                                     const QString &caption, const QStringList &answers)
+{
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *list = new QPlainTextEdit(lines.join(u'\n'), &dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFontMetrics metrics = list->fontMetrics();
+    list->setMinimumSize(metrics.averageCharWidth() * 70,
+                         metrics.lineSpacing() * int(std::clamp<qsizetype>(lines.size(), 4, 16)) +
+                             metrics.lineSpacing());
+    layout->addWidget(list, 1);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QList<QAbstractButton *> answerButtons;
+    for (const QString &answer : answers)
+        answerButtons << buttons->addButton(answer, QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    qsizetype chosen = -1;
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
+        chosen = answerButtons.indexOf(button);
+        if (chosen >= 0)
+            dialog.accept();
+        else
+            dialog.reject();
+    });
+    layout->addWidget(buttons);
+    // Enter must not take an answer the clerk has not read the list for.
+    for (QAbstractButton *button : buttons->buttons()) {
+        if (auto *push = qobject_cast<QPushButton *>(button))
+            push->setAutoDefault(false);
+    }
+    dialog.exec();
+    return dialog.result() == QDialog::Accepted ? int(chosen) : -1;
 }
 
 QString QtDialogProvider::openFileName(const QString &caption, const QString &filter)

@@ -31,6 +31,8 @@ public:
     std::optional<QString> inputText(const QString &caption, const QString &label,
                                      const QString &initial) override;
     int choose(const QString &text, const QString &caption, const QStringList &answers) override;
+    int chooseOverList(const QString &text, const QStringList &lines, const QString &caption,
+                       const QStringList &answers) override;
 
 private:
     QScopeGuard<std::function<void()>> afterFileDialog() const;

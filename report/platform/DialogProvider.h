@@ -83,6 +83,14 @@ public:
     {
         return -1;
     }
+
+    /// As choose(), with @p lines listed under @p text in a box that scrolls, for lists too
+    /// long for a message box. Providers without their own put the lines into the text.
+    virtual int chooseOverList(const QString &text, const QStringList &lines,
+                               const QString &caption, const QStringList &answers)
+    {
+        return choose(text + QStringLiteral("\n\n") + lines.join(u'\n'), caption, answers);
+    }
 };
 
 } // namespace tovren::platform

@@ -96,6 +96,50 @@ TEST(ImportCommand, RowsAlreadyStoredNeedAnAnswerAndTheSummaryNamesIgnoredColumn
     EXPECT_EQ(storedColumn(store, names), QStringLiteral("甲甲,乙,丙,甲甲,丙"));
 }
 
+TEST(ImportCommand, WrongIdentityNumbersAreListedAndImportedOnlyWhenAccepted)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("s.db"));
+    ASSERT_EQ(runCommand({QStringLiteral("demo-data"), QStringLiteral("--count"),
+                          QStringLiteral("0"), QStringLiteral("--database"), store})
+                  .code,
+              0);
+    const QString sheet = writeCsv(dir, QStringLiteral("名单.csv"),
+                                   QStringLiteral("姓名,身份证,出生日期\n"
+                                                  "甲,440306199003071232,1990-03-07\n"
+                                                  "乙,44030619900307123200,1990-03-07\n"
+                                                  "丙,11010519491231002X,1949-12-30\n"
+                                                  "丁,,\n"
+                                                  "戊,110105491231002,\n"
+                                                  "己,440306199003071233,\n"));
+    const QStringList import{QStringLiteral("import"), sheet, QStringLiteral("--database"), store};
+    const QString names = QStringLiteral("SELECT Name FROM info ORDER BY ID");
+
+    const CommandRun refused = runCommand(import);
+    EXPECT_NE(refused.code, 0);
+    const QStringList expected{
+        QStringLiteral("第 3 行 乙 44030619900307123200: 位数不对: 20 位, 应为 18 位或 15 位"),
+        QStringLiteral("第 4 行 丙 11010519491231002X: 出生日期 1949-12-30 与身份证上的 "
+                       "1949-12-31 不符"),
+        QStringLiteral("第 7 行 己 440306199003071233: 校验码不对: 末位应为 2")};
+    for (const QString &line : expected)
+        EXPECT_TRUE(refused.err.contains(line)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("名单.csv 中有 3 行")));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--accept-bad-ids")));
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("甲"))) << "a right number is not listed";
+    EXPECT_EQ(storedColumn(store, names), QString()) << "nothing imported";
+
+    const CommandRun accepted = runCommand(import + QStringList{"--accept-bad-ids"});
+    ASSERT_EQ(accepted.code, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.err.startsWith(QStringLiteral("警告: "))) << accepted.err.toStdString();
+    for (const QString &line : expected)
+        EXPECT_TRUE(accepted.err.contains(line)) << accepted.err.toStdString();
+    EXPECT_EQ(storedColumn(store, names), QStringLiteral("甲,乙,丙,丁,戊,己"));
+    EXPECT_EQ(storedColumn(store, QStringLiteral("SELECT CardID FROM info WHERE Name = '乙'")),
+              QStringLiteral("44030619900307123200"))
+        << "kept as written";
+}
+
 TEST(ImportCommand, ShowPrintsEachRowToItsOwnLastCell)
 {
     QTemporaryDir dir;
@@ -123,14 +167,14 @@ TEST(ImportCommand, PhotosAreFiledByTheNumberTheirFileNamesGive)
     // The card number's check letter is upper case in the table, lower case in the file name.
     const QString sheet =
         writeCsv(dir, QStringLiteral("a.csv"),
-                 QStringLiteral("StudID,CardID,Name\n0601,11010519900307002X,甲\n"));
+                 QStringLiteral("StudID,CardID,Name\n0601,11010519900307005X,甲\n"));
     ASSERT_EQ(
         runCommand({QStringLiteral("import"), sheet, QStringLiteral("--database"), store}).code, 0);
     const QString photos = dir.filePath(QStringLiteral("photos"));
     QDir().mkpath(photos);
     QImage image(40, 50, QImage::Format_RGB32);
     image.fill(Qt::gray);
-    image.save(photos + QStringLiteral("/11010519900307002x.jpg"));
+    image.save(photos + QStringLiteral("/11010519900307005x.jpg"));
     const QStringList command{QStringLiteral("photos"), QStringLiteral("import"), photos,
                               QStringLiteral("--database"), store};
 
@@ -142,5 +186,5 @@ TEST(ImportCommand, PhotosAreFiledByTheNumberTheirFileNamesGive)
     ASSERT_EQ(byCard.code, 0) << byCard.err.toStdString();
     EXPECT_TRUE(byCard.out.contains(QStringLiteral("存入新照片: 1"))) << byCard.out.toStdString();
     EXPECT_EQ(storedColumn(store, QStringLiteral("SELECT key_value || ':' || width FROM photos")),
-              QStringLiteral("11010519900307002X:40"));
+              QStringLiteral("11010519900307005X:40"));
 }

@@ -296,18 +296,54 @@ TEST_F(MainWindowTest, TheGridSortsFindsAndEditsBirthTogetherWithItsParts)
     EXPECT_EQ(window->query().recNo(), 11);
     EXPECT_TRUE(window->statusMessage().contains(QStringLiteral("没有找到")));
 
+    // The record's identity number carries another birthday, so the clerk is asked first;
+    // cancelling leaves the record as it was.
+    QAbstractItemModel *grid = window->DBGrid1->model();
     const int birth = window->query().fieldByName(QStringLiteral("Birth")).index();
-    dialogs.answers = {platform::mrYes};
-    ASSERT_TRUE(window->DBGrid1->model()->setData(window->DBGrid1->model()->index(11, birth),
-                                                  QStringLiteral("2001-02-03"), Qt::EditRole));
+    const QString storedBirth = window->query().cellText(11, birth);
+    EXPECT_FALSE(grid->setData(grid->index(11, birth), QStringLiteral("2001-02-03"), Qt::EditRole));
+    QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(
+        dialogs.messages[0].text.contains(QStringLiteral("出生日期 2001-02-03 与身份证上的")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(window->query().cellText(11, birth), storedBirth);
+    EXPECT_EQ(window->query().state(), db::DataSetState::Browse);
+
+    dialogs.choices = {0}; // keep it anyway
+    dialogs.answers = {platform::mrYes};
+    EXPECT_FALSE(grid->setData(grid->index(11, birth), QStringLiteral("2001-02-03"), Qt::EditRole));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 3) << "then the parts are offered as for any Birth";
     window->query().post();
+    EXPECT_EQ(window->query().fieldByName(QStringLiteral("Birth")).asString().left(10),
+              QStringLiteral("2001-02-03"));
     EXPECT_EQ(window->query().fieldByName(QStringLiteral("BirthYear")).asString(),
               QStringLiteral("2001"));
     EXPECT_EQ(window->query().fieldByName(QStringLiteral("BirthMonth")).asString(),
               QStringLiteral("02"));
     EXPECT_EQ(window->query().fieldByName(QStringLiteral("BirthDay")).asString(),
               QStringLiteral("03"));
+
+    // A wrong number takes the clerk back to the cell with what was typed, saving nothing.
+    const int card = window->query().fieldByName(QStringLiteral("CardID")).index();
+    const QString storedCard = window->query().cellText(11, card);
+    const QString typed = storedCard + QStringLiteral("00");
+    dialogs.choices = {1};
+    EXPECT_FALSE(grid->setData(grid->index(11, card), typed, Qt::EditRole));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 4);
+    EXPECT_TRUE(dialogs.messages[3].text.contains(QStringLiteral("位数不对: 20 位")))
+        << dialogs.messages[3].text.toStdString();
+    EXPECT_EQ(window->query().cellText(11, card), storedCard);
+    EXPECT_EQ(window->query().state(), db::DataSetState::Browse);
+    QStringList editing;
+    for (const QLineEdit *editor : window->DBGrid1->viewport()->findChildren<QLineEdit *>()) {
+        if (editor->isVisible())
+            editing << editor->text();
+    }
+    EXPECT_EQ(editing, QStringList{typed});
+    EXPECT_EQ(window->DBGrid1->currentIndex(), grid->index(11, card));
 }
 
 TEST_F(MainWindowTest, TheRecordSpanControlsAreWholeAtTheSmallestWindow)
@@ -403,7 +439,7 @@ TEST_F(MainWindowTest, PreviewButtonBuildsTheCertificatesOfTheChosenRange)
                                        : dialogs.messages.first().text.toStdString());
     EXPECT_GT(pageCounts[0], 0);
     EXPECT_EQ(pageCounts[1], 2 * pageCounts[0]) << "one certificate set per record";
-    EXPECT_EQ(label, QStringLiteral("页 1/%1").arg(pageCounts[1]));
+    EXPECT_EQ(label, QStringLiteral("第 1 页，共 %1 页").arg(pageCounts[1]));
     EXPECT_EQ(window->reportDataSet().rangeEndCount(), 6);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -492,6 +528,27 @@ TEST_F(MainWindowTest, ImportAddsRowsReportsTheCountAndUpdatesTheBox)
     EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("坏.xlsx")));
     EXPECT_EQ(window->SpinEdit1->value(), 3);
     EXPECT_EQ(gridRows(), 14);
+
+    // A wrong identity number is asked about before anything is written.
+    const QString wrong = dir.filePath(QStringLiteral("身份证.csv"));
+    {
+        QFile file(wrong);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Name,CardID\n王五,44030619900307123200\n赵六,440306199003071232\n");
+    }
+    window->importWorkbook(wrong); // cancelled
+    ASSERT_EQ(dialogs.messages.size(), 3);
+    EXPECT_TRUE(dialogs.messages[2].text.contains(
+        QStringLiteral("第 2 行 王五 44030619900307123200: 位数不对: 20 位")))
+        << dialogs.messages[2].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[2].text.contains(QStringLiteral("赵六")));
+    EXPECT_EQ(dialogs.messages[2].answers, QStringList{QStringLiteral("照原样导入")});
+    EXPECT_EQ(gridRows(), 14);
+    dialogs.choices = {0};
+    window->importWorkbook(wrong);
+    ASSERT_EQ(dialogs.messages.size(), 5);
+    EXPECT_EQ(dialogs.messages[4].text, QStringLiteral("导入完成。增加新数据: 2"));
+    EXPECT_EQ(gridRows(), 16);
 }
 
 TEST_F(MainWindowTest, TheImportDialogStartsWhereTheLastImportedFileWasChosen)
