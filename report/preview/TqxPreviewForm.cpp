@@ -420,9 +420,10 @@ void TqxPreviewForm::updatePageLabel()
 {
     if (!m_pageEdit->hasFocus())
         m_pageEdit->setText(pageCount() == 0 ? QString() : QString::number(m_currentPage));
-    m_pageLabel->setText(pageCount() == 0
-                             ? QString()
-                             : QStringLiteral("页 %1/%2").arg(m_currentPage).arg(pageCount()));
+    m_pageLabel->setText(
+        pageCount() == 0
+            ? QString()
+            : QStringLiteral("第 %1 页，共 %2 页").arg(m_currentPage).arg(pageCount()));
 }
 
 bool TqxPreviewForm::pressPage(const QPoint &viewportPoint)

@@ -328,10 +328,10 @@ TEST_F(PrintCommandTest, TheOperatorPagesFindsSavesReopensAndPrintsTheCertificat
     bool ran = false;
     window->setPreviewOpener([&](preview::TqxPreviewForm &preview) {
         ran = true;
-        EXPECT_EQ(preview.pageLabelText(), QString::fromUtf8("页 1/5"));
+        EXPECT_EQ(preview.pageLabelText(), QString::fromUtf8("第 1 页，共 5 页"));
         preview.nextPage();
         preview.lastPage();
-        EXPECT_EQ(preview.pageLabelText(), QString::fromUtf8("页 5/5"));
+        EXPECT_EQ(preview.pageLabelText(), QString::fromUtf8("第 5 页，共 5 页"));
         preview.setZoomMode(preview::ZoomMode::WholePage);
         EXPECT_EQ(preview.pageRects().size(), 5);
 

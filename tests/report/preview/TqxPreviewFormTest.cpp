@@ -35,9 +35,9 @@ TEST_F(PreviewFormTest, NavigatesThePagesAndKeepsTheLabelInStep)
     preview::TqxPreviewForm form(report, printer, dialogs);
     form.show();
     EXPECT_EQ(form.pageCount(), 3);
-    EXPECT_EQ(form.pageLabelText(), "页 1/3");
+    EXPECT_EQ(form.pageLabelText(), "第 1 页，共 3 页");
     form.nextPage();
-    EXPECT_EQ(form.pageLabelText(), "页 2/3");
+    EXPECT_EQ(form.pageLabelText(), "第 2 页，共 3 页");
     form.lastPage();
     form.nextPage();
     EXPECT_EQ(form.currentPage(), 3) << "no page beyond the last";
@@ -61,7 +61,7 @@ TEST_F(PreviewFormTest, ATypedPageBeyondTheLastShowsTheLastPageInTheBox)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(form.currentPage(), 3);
     EXPECT_EQ(box->text(), QStringLiteral("3"));
-    EXPECT_EQ(form.pageLabelText(), "页 3/3");
+    EXPECT_EQ(form.pageLabelText(), "第 3 页，共 3 页");
 }
 
 TEST_F(PreviewFormTest, ControlKeysPageSaveAndEscapeCloses)
@@ -259,7 +259,7 @@ TEST_F(PreviewFormTest, ScrollingKeysAndTheLabelFollowTheTopPage)
     EXPECT_EQ(rects[1].left(), rects[0].left()) << "one page per row, centred alike";
 
     vertical->setValue(rects[1].top() - 10);
-    EXPECT_EQ(form.pageLabelText(), "页 2/3");
+    EXPECT_EQ(form.pageLabelText(), "第 2 页，共 3 页");
     QTest::keyClick(&form, Qt::Key_Down);
     EXPECT_EQ(vertical->value(), rects[1].top());
     QTest::keyClick(&form, Qt::Key_Up);
@@ -269,11 +269,11 @@ TEST_F(PreviewFormTest, ScrollingKeysAndTheLabelFollowTheTopPage)
     EXPECT_EQ(vertical->value(), rects[1].top() + 190) << "Home without Ctrl does nothing";
     QTest::keyClick(&form, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(vertical->value(), 0);
-    EXPECT_EQ(form.pageLabelText(), "页 1/3");
+    EXPECT_EQ(form.pageLabelText(), "第 1 页，共 3 页");
 
     form.lastPage();
     EXPECT_EQ(vertical->value(), std::min(vertical->maximum(), rects[2].top() - 10));
-    EXPECT_EQ(form.pageLabelText(), "页 3/3");
+    EXPECT_EQ(form.pageLabelText(), "第 3 页，共 3 页");
 }
 
 TEST_F(PreviewFormTest, DraggingTheGreyPansWithoutChangingThePage)
@@ -353,7 +353,7 @@ TEST_F(PreviewFormTest, FoundTextIsHighlightedWhereItIsDrawnAndF3GoesOn)
                     .contains(form.pageView().highlight()))
         << "text far right is scrolled into view";
     QTest::keyClick(&form, Qt::Key_F3);
-    EXPECT_EQ(form.pageLabelText(), "页 2/3");
+    EXPECT_EQ(form.pageLabelText(), "第 2 页，共 3 页");
 
     // Paging elsewhere makes the next F3 start at the top of that page.
     form.lastPage();
@@ -397,7 +397,7 @@ TEST_F(PreviewFormTest, AFailedLoadKeepsThePagesAndSaysWhy)
     dialogs.fileNames << damaged;
     EXPECT_FALSE(form.loadPages());
     EXPECT_EQ(form.pageCount(), 3);
-    EXPECT_EQ(form.pageLabelText(), "页 3/3");
+    EXPECT_EQ(form.pageLabelText(), "第 3 页，共 3 页");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("damaged.qxp")));
 
@@ -405,7 +405,7 @@ TEST_F(PreviewFormTest, AFailedLoadKeepsThePagesAndSaysWhy)
     ASSERT_TRUE(report.SavePagesFile(good));
     dialogs.fileNames << good;
     EXPECT_TRUE(form.loadPages());
-    EXPECT_EQ(form.pageLabelText(), "页 1/3");
+    EXPECT_EQ(form.pageLabelText(), "第 1 页，共 3 页");
     EXPECT_EQ(form.pageRects().size(), 3);
 }
 
@@ -493,11 +493,11 @@ TEST_F(PreviewFormTest, ButtonsAndPageCommandsFollowTheReport)
     EXPECT_TRUE(form.pageCommandsAvailable());
     form.nextPage();
     ASSERT_TRUE(form.insertPage());
-    EXPECT_EQ(form.pageLabelText(), "页 2/4");
+    EXPECT_EQ(form.pageLabelText(), "第 2 页，共 4 页");
     EXPECT_EQ(form.pageRects().size(), 4);
     dialogs.answers << platform::mrYes;
     ASSERT_TRUE(form.deletePage());
-    EXPECT_EQ(form.pageLabelText(), "页 1/3") << "back to the first page after deleting";
+    EXPECT_EQ(form.pageLabelText(), "第 1 页，共 3 页") << "back to the first page after deleting";
     QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(editor.edited, QList<int>{0});
 
