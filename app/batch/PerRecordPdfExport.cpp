@@ -2,6 +2,7 @@
 
 #include "app/batch/StagingFolder.h"
 #include "app/db/DbQuery.h"
+#include "report/engine/ExportFinisher.h"
 #include "report/engine/PdfExportFilter.h"
 #include "report/engine/TqxDBDataSet.h"
 #include "report/engine/TqxReport.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <optional>
 #include <stdexcept>
 
 namespace tovren::app {
@@ -76,6 +78,14 @@ QStringList PerRecordPdfExport::write(const QString &folder, const QStringList &
     engine::PdfExportFilter filter;
     // The staging folder makes the set appear at once; each file needs no safeguard of its own.
     filter.setWritesInPlace(true);
+    filter.setThreads(threads);
+    // Declared after the staging folder: a run that fails or stops waits for the file being
+    // finished before the folder is removed.
+    std::optional<engine::ExportFinisher> finisher;
+    if (threads > 1) {
+        finisher.emplace();
+        filter.setFinisher(&*finisher);
+    }
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const qsizetype row = firstRow + i;
         buildRecord(row);
@@ -90,6 +100,11 @@ QStringList PerRecordPdfExport::write(const QString &folder, const QStringList &
             progress(int(i + 1));
         if (stopRequested && stopRequested())
             fail(QStringLiteral("已停止, 未写入任何文件"));
+    }
+    if (finisher) {
+        const QString problem = finisher->finishAll();
+        if (!problem.isEmpty())
+            fail(problem);
     }
 
     QStringList placed;

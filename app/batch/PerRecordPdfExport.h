@@ -34,6 +34,10 @@ public:
     std::function<void(int written)> progress;
     /// Asked after each file; true stops the run, which then writes nothing.
     std::function<bool()> stopRequested;
+    /// Threads to work on: from two on, each file is finished (fonts, compression, writing) on
+    /// a second thread while the next record is built and drawn. The files are the same
+    /// byte for byte either way.
+    int threads = 1;
 
     /// Writes @p fileNames (one per record, in record order, see recordFileNames) into
     /// @p folder and returns their full paths: the first name is the record at row @p firstRow

@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace tovren::cli {
 
@@ -80,12 +81,13 @@ void loadBuiltInTemplate(engine::TqxReport &report)
 
 int runBuild(const QStringList &words, CommandIo &io)
 {
-    const Arguments arguments(
-        words,
-        {QStringLiteral("template"), QStringLiteral("password"), QStringLiteral("database"),
-         QStringLiteral("sql"), QStringLiteral("count"), QStringLiteral("qxp"),
-         QStringLiteral("pdf"), QStringLiteral("pdf-each"), QStringLiteral("name")},
-        {QStringLiteral("ignore-missing"), QStringLiteral("strict")});
+    const Arguments arguments(words,
+                              {QStringLiteral("template"), QStringLiteral("password"),
+                               QStringLiteral("database"), QStringLiteral("sql"),
+                               QStringLiteral("count"), QStringLiteral("qxp"),
+                               QStringLiteral("pdf"), QStringLiteral("pdf-each"),
+                               QStringLiteral("name"), QStringLiteral("threads")},
+                              {QStringLiteral("ignore-missing"), QStringLiteral("strict")});
     if (!arguments.positional().isEmpty())
         throw UsageError(QStringLiteral("多余的参数: %1 (输出文件要用 --pdf 或 --qxp 指定)")
                              .arg(arguments.positional().join(u' ')));
@@ -105,6 +107,11 @@ int runBuild(const QStringList &words, CommandIo &io)
         throw UsageError(QStringLiteral("选项 --name 只与 --pdf-each 一起使用"));
     if (eachFolder)
         requireWritableFolder(*eachFolder);
+    constexpr int kMostThreads = 64;
+    const int threads =
+        arguments.intValue(QStringLiteral("threads"), std::max(1, QThread::idealThreadCount()));
+    if (threads < 1 || threads > kMostThreads)
+        throw UsageError(QStringLiteral("--threads 应为 1 到 %1 之间的整数").arg(kMostThreads));
     const int count = arguments.intValue(QStringLiteral("count"), 0);
     if (count < 0)
         throw UsageError(QStringLiteral("--count 不能为负数"));
@@ -231,6 +238,7 @@ int runBuild(const QStringList &words, CommandIo &io)
     if (const auto pdf = arguments.value(QStringLiteral("pdf"))) {
         timer.restart();
         engine::PdfExportFilter filter;
+        filter.setThreads(threads);
         report.ShowProgress = false;
         if (!report.ExportPages(filter, *pdf))
             return 1;
@@ -242,6 +250,7 @@ int runBuild(const QStringList &words, CommandIo &io)
         timer.restart();
         report.setProgressSink(nullptr);
         app::PerRecordPdfExport each(report, source, query);
+        each.threads = threads;
         const QStringList written = each.write(*eachFolder, eachNames);
         const double seconds = timer.elapsed() / 1000.0;
         io.out << QStringLiteral("已在 %1 中写入 %2 个 PDF 文件, 用时 %3 秒 (每秒 %4 个)\n")
@@ -264,7 +273,7 @@ Command buildCommand()
             "用法: tovren build [--template FILE.qxf [--password 密码] [--ignore-missing]]\n"
             "                   [--database CONN] [--sql SQL] [--count N]\n"
             "                   [--qxp OUT.qxp] [--pdf OUT.pdf]\n"
-            "                   [--pdf-each 文件夹 [--name 表达式]] [--strict]\n"
+            "                   [--pdf-each 文件夹 [--name 表达式]] [--strict] [--threads N]\n"
             "按模板为查询的每条记录生成页, 并输出页数与用时。--qxp、--pdf 与 --pdf-each\n"
             "至少要给出一个。\n"
             "  --template FILE  模板文件, 或随程序提供的模板的名字 (如 照片二维码证书);\n"
@@ -285,6 +294,8 @@ Command buildCommand()
             "  --name 表达式    --pdf-each 的文件名, 方括号中的是对记录求值的表达式;\n"
             "                   缺省为 [Aqy.\"StudID\"]_[Aqy.\"Name\"]。文件名中不能有的\n"
             "                   字符换成 _, 重名的加上 _2, _3...\n"
+            "  --threads N      用几个线程写 PDF; 缺省为本机的处理器核数。线程数不同,\n"
+            "                   写出的文件也一字节不差\n"
             "查询中没有记录, 模板无法读入或没有生成任何页时不写文件并返回非零;\n"
             "输出文件夹在生成之前检查。输出文件写完后才出现在目标名下。\n"),
         runBuild,

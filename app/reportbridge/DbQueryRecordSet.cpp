@@ -33,6 +33,13 @@ int DbQueryRecordSet::photoIndex() const
     return m_query->fieldCount();
 }
 
+bool DbQueryRecordSet::isPhotoIndex(int index) const
+{
+    // Every field read asks this: the query's own fields are told apart by number alone, and
+    // only the one index past them needs the name lookup.
+    return m_query && index >= 0 && index == m_query->fieldCount() && index == photoIndex();
+}
+
 QString DbQueryRecordSet::currentText(const QString &field) const
 {
     const db::TDbField *found = query().findField(field);
@@ -141,7 +148,7 @@ QStringList DbQueryRecordSet::fieldNames() const
 
 QString DbQueryRecordSet::fieldTitle(int index) const
 {
-    if (index >= 0 && index == photoIndex())
+    if (isPhotoIndex(index))
         return QStringLiteral("照片");
     if (!m_query || index < 0 || index >= m_query->fieldNames().size())
         return {};
@@ -166,21 +173,21 @@ int DbQueryRecordSet::fieldIndex(QStringView name) const
 
 engine::TqxFieldType DbQueryRecordSet::fieldType(int index) const
 {
-    if (index >= 0 && index == photoIndex())
+    if (isPhotoIndex(index))
         return engine::TqxFieldType::Blob;
     return toReportFieldType(query().field(index).dataType());
 }
 
 bool DbQueryRecordSet::fieldIsNull(int index) const
 {
-    if (index >= 0 && index == photoIndex())
+    if (isPhotoIndex(index))
         return !currentPhoto();
     return query().field(index).isNull();
 }
 
 script::Variant DbQueryRecordSet::fieldValue(int index) const
 {
-    if (index >= 0 && index == photoIndex()) {
+    if (isPhotoIndex(index)) {
         const std::optional<QByteArray> &photo = currentPhoto();
         return photo ? script::Variant(platform::decode8Bit(*photo)) : script::Variant::null();
     }
@@ -190,14 +197,14 @@ script::Variant DbQueryRecordSet::fieldValue(int index) const
 
 QString DbQueryRecordSet::fieldDisplayText(int index) const
 {
-    if (index >= 0 && index == photoIndex())
+    if (isPhotoIndex(index))
         return currentPhoto() ? QStringLiteral("(BLOB)") : QString();
     return query().field(index).displayText();
 }
 
 QByteArray DbQueryRecordSet::fieldBytes(int index) const
 {
-    if (index >= 0 && index == photoIndex())
+    if (isPhotoIndex(index))
         return currentPhoto().value_or(QByteArray());
     return query().field(index).asBytes();
 }

@@ -72,6 +72,7 @@ private:
     db::TDbQuery &query() const;
     /// The index of Photo, -1 when the query is closed or has a Photo of its own.
     int photoIndex() const;
+    bool isPhotoIndex(int index) const;
     const std::optional<QByteArray> &currentPhoto() const;
     QString currentText(const QString &field) const;
     /// A new walk, or a store that may have changed: photos are looked up afresh.

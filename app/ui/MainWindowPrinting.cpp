@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSpinBox>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -293,6 +294,7 @@ bool TForm1::writeRecordFiles(const QString &folder)
         exporter.ReadTemplate(stream);
         exporter.Title = m_report->Title;
         PerRecordPdfExport each(exporter, reportDataSet(), *Aqy);
+        each.threads = std::max(1, QThread::idealThreadCount());
         written = each.write(folder, names, m_previewRecords->firstRow);
     } catch (const std::exception &error) {
         showError(QStringLiteral("没有写入 PDF 文件。\n") + QString::fromUtf8(error.what()));

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "report/engine/TqxExportFilter.h"
-#include "report/pdf/PdfPaintDevice.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <memory>
 
-class QPainter;
-
 namespace tovren::engine {
+
+class ExportFinisher;
 
 /// Writes prepared pages to a PDF file, one PDF page per prepared page at that page's paper
 /// size, with the fonts the objects use embedded.
@@ -27,6 +24,14 @@ public:
     /// place themselves: each file is then written directly, without a temporary copy and a
     /// sync to disk of its own. A failed export still removes what it wrote.
     void setWritesInPlace(bool inPlace) { m_writesInPlace = inPlace; }
+    /// Leaves each document's last steps (fonts, page tree, closing the file) to @p finisher,
+    /// which must outlive the export; a problem there is reported by the finisher, not by
+    /// endDocument. Null finishes every document in place.
+    void setFinisher(ExportFinisher *finisher) { m_finisher = finisher; }
+    /// With one thread, everything is drawn, compressed and written on the calling thread;
+    /// from two on, a long document is compressed and written on a second. The file is the
+    /// same byte for byte.
+    void setThreads(int threads) { m_threads = threads; }
 
     void beginDocument() override;
     void beginPage(const TqxPreparedPage &page) override;
@@ -36,16 +41,14 @@ public:
     void endDocument() override;
 
 private:
-    int m_resolutionDpi;
+    class Document;
     void placeForDrawing(model::TqxView &view) const;
-    bool finishFile(bool written);
-    void discardFile();
 
+    int m_resolutionDpi;
     bool m_writesInPlace = false;
-    std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<QFile> m_plainFile;
-    std::unique_ptr<pdf::PdfPaintDevice> m_device;
-    std::unique_ptr<QPainter> m_painter;
+    int m_threads = 2;
+    ExportFinisher *m_finisher = nullptr;
+    std::unique_ptr<Document> m_document;
     bool m_firstPage = true;
 };
 

@@ -62,8 +62,9 @@ constexpr std::size_t kMaxObjectsWaiting = 64;
 
 } // namespace
 
-PdfObjectWriter::PdfObjectWriter(QIODevice &out)
+PdfObjectWriter::PdfObjectWriter(QIODevice &out, bool secondThread)
     : m_out(out)
+    , m_secondThread(secondThread)
     , m_deflater(std::make_unique<Deflater>())
 {
     // The comment's high bytes tell transfer programs the file is binary.
@@ -110,7 +111,7 @@ void PdfObjectWriter::writeStream(int number, QByteArrayView dictionaryEntries, 
     Q_ASSERT(number > 0 && number < m_objectCount);
     if (!m_worker) {
         writeStreamNow(number, dictionaryEntries, data, compress);
-        if (++m_streamsWritten == kStreamsBeforeWorker)
+        if (++m_streamsWritten == kStreamsBeforeWorker && m_secondThread)
             m_worker = std::make_unique<platform::SerialWorker>(kMaxObjectsWaiting);
         return;
     }

@@ -24,7 +24,8 @@ namespace tovren::pdf {
 class PdfObjectWriter
 {
 public:
-    explicit PdfObjectWriter(QIODevice &out);
+    /// Without @p secondThread everything is compressed and written on the calling thread.
+    explicit PdfObjectWriter(QIODevice &out, bool secondThread = true);
     ~PdfObjectWriter();
 
     /// A fresh object number, to refer to before the object is written.
@@ -54,6 +55,7 @@ private:
     QIODevice &m_out;
     int m_objectCount = 1; // object 0 heads the free list
     int m_streamsWritten = 0;
+    bool m_secondThread;
     // What follows belongs to whichever thread writes: this one until the worker starts, the
     // worker until finish() has waited for it.
     qint64 m_position = 0;

@@ -1,5 +1,6 @@
 #include "report/pdf/PdfPaintDevice.h"
 
+#include "report/pdf/PdfDocumentEnd.h"
 #include "report/pdf/PdfPaintEngine.h"
 
 #include <climits>
@@ -34,6 +35,11 @@ void PdfPaintDevice::setPageLayout(PointsSizeF size, PointsMarginsF margins)
 bool PdfPaintDevice::newPage()
 {
     return m_engine->newPage();
+}
+
+std::unique_ptr<PdfDocumentEnd> PdfPaintDevice::takeDocumentEnd()
+{
+    return std::move(m_documentEnd);
 }
 
 QString PdfPaintDevice::errorString() const

@@ -14,6 +14,7 @@ class QImage;
 namespace tovren::pdf {
 
 class PdfPaintEngine;
+struct PdfDocumentEnd;
 
 /// A page size in PDF points (1/72 inch).
 using PointsSizeF = QSizeF;
@@ -48,6 +49,16 @@ public:
     using JpegSource = std::function<QByteArray(const QImage &image)>;
     void setJpegSource(JpegSource source) { m_jpegSource = std::move(source); }
 
+    /// With @p later set, ending the painter only finishes the last page: what remains (fonts,
+    /// page tree, cross-reference table) is kept for takeDocumentEnd(), to be written elsewhere,
+    /// typically on another thread while the next document is drawn.
+    void setEndsLater(bool later) { m_endsLater = later; }
+    /// Whether a long document is compressed and written on a second thread (the default)
+    /// or all on the drawing one; set before the painter begins.
+    void setWritesOnSecondThread(bool secondThread) { m_writesOnSecondThread = secondThread; }
+    /// The rest of the document after the painter ended, when it ends later; null otherwise.
+    std::unique_ptr<PdfDocumentEnd> takeDocumentEnd();
+
     /// Why the document could not be written; empty while all is well.
     QString errorString() const;
 
@@ -66,6 +77,9 @@ private:
     PointsSizeF m_pageSize{595.28, 841.89};
     PointsMarginsF m_margins;
     JpegSource m_jpegSource;
+    bool m_endsLater = false;
+    bool m_writesOnSecondThread = true;
+    std::unique_ptr<PdfDocumentEnd> m_documentEnd;
     std::unique_ptr<PdfPaintEngine> m_engine;
 };
 

@@ -1,5 +1,7 @@
 #include "report/pdf/PdfPaintEngine.h"
 
+#include "report/pdf/PdfDocumentEnd.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -111,7 +113,7 @@ PdfPaintEngine::~PdfPaintEngine() = default;
 bool PdfPaintEngine::begin(QPaintDevice *)
 {
     m_error.clear();
-    m_writer = std::make_unique<PdfObjectWriter>(m_device.m_out);
+    m_writer = std::make_unique<PdfObjectWriter>(m_device.m_out, m_device.m_writesOnSecondThread);
     m_fonts = std::make_unique<PdfFontSet>(*m_writer);
     m_images = std::make_unique<PdfImageSet>(*m_writer, m_device.m_jpegSource);
     m_pagesObject = m_writer->reserveObject();
@@ -135,14 +137,25 @@ bool PdfPaintEngine::end()
     if (!m_writer)
         return false;
     finishPage();
-    writeDocumentEnd();
-    const bool written = m_writer->ok() && m_error.isEmpty();
-    if (!m_writer->ok() && m_error.isEmpty())
-        m_error = QStringLiteral("无法写入 PDF 文件");
-    m_images.reset();
-    m_fonts.reset();
-    m_writer.reset();
-    return written;
+    auto rest = std::make_unique<PdfDocumentEnd>();
+    rest->writer = std::move(m_writer);
+    rest->fonts = std::move(m_fonts);
+    rest->images = std::move(m_images);
+    rest->fontsUsed = std::move(m_fontsUsed);
+    rest->alphaStates = std::move(m_alphaStates);
+    rest->pageObjects = std::move(m_pageObjects);
+    rest->pagesObject = m_pagesObject;
+    rest->resourcesObject = m_resourcesObject;
+    rest->title = m_device.m_title;
+    rest->creator = m_device.m_creator;
+    if (m_device.m_endsLater) {
+        m_device.m_documentEnd = std::move(rest);
+        return m_error.isEmpty();
+    }
+    const QString problem = rest->write();
+    if (m_error.isEmpty())
+        m_error = problem;
+    return m_error.isEmpty();
 }
 
 bool PdfPaintEngine::newPage()
@@ -188,59 +201,6 @@ void PdfPaintEngine::finishPage()
             QByteArray::number(contents) + " 0 R>>";
     m_writer->writeObject(page, body);
     m_pageObjects.append(page);
-}
-
-void PdfPaintEngine::writeDocumentEnd()
-{
-    if (!m_fonts->writeFonts() && m_error.isEmpty())
-        m_error = m_fonts->error();
-
-    QByteArray resources = "<</ProcSet[/PDF/Text/ImageB/ImageC]";
-    if (!m_fontsUsed.isEmpty()) {
-        resources += "/Font<<";
-        for (const int index : std::as_const(m_fontsUsed)) {
-            appendName(resources, "/F", index);
-            resources += ' ' + QByteArray::number(m_fonts->objectNumber(index)) + " 0 R";
-        }
-        resources += ">>";
-    }
-    if (!m_images->objects().isEmpty()) {
-        resources += "/XObject<<";
-        for (qsizetype i = 0; i < m_images->objects().size(); ++i) {
-            appendName(resources, "/Im", int(i));
-            resources += ' ' + QByteArray::number(m_images->objects()[i]) + " 0 R";
-        }
-        resources += ">>";
-    }
-    if (!m_alphaStates.isEmpty()) {
-        resources += "/ExtGState<<";
-        for (auto state = m_alphaStates.cbegin(); state != m_alphaStates.cend(); ++state) {
-            appendName(resources, "/GS", state.value());
-            resources += "<<" + state.key() + ">>";
-        }
-        resources += ">>";
-    }
-    resources += ">>";
-    m_writer->writeObject(m_resourcesObject, resources);
-
-    QByteArray pages = "<</Type/Pages/Kids[";
-    for (const int page : std::as_const(m_pageObjects))
-        pages += QByteArray::number(page) + " 0 R ";
-    pages += "]/Count " + QByteArray::number(m_pageObjects.size()) + ">>";
-    m_writer->writeObject(m_pagesObject, pages);
-
-    const int catalog = m_writer->reserveObject();
-    m_writer->writeObject(catalog,
-                          "<</Type/Catalog/Pages " + QByteArray::number(m_pagesObject) + " 0 R>>");
-    const int info = m_writer->reserveObject();
-    QByteArray infoBody = "<</Producer " + syntax::textString(QStringLiteral("Tovren"));
-    if (!m_device.m_title.isEmpty())
-        infoBody += "/Title " + syntax::textString(m_device.m_title);
-    if (!m_device.m_creator.isEmpty())
-        infoBody += "/Creator " + syntax::textString(m_device.m_creator);
-    infoBody += ">>";
-    m_writer->writeObject(info, infoBody);
-    m_writer->finish(catalog, info);
 }
 
 void PdfPaintEngine::updateState(const QPaintEngineState &state)

@@ -62,7 +62,6 @@ public:
 private:
     void startPage();
     void finishPage();
-    void writeDocumentEnd();
 
     void fillAndStroke(const QPainterPath &devicePath, Qt::FillRule rule, bool fill, bool stroke);
     void setPaintState(bool fill, bool stroke);

@@ -17,9 +17,15 @@ SerialWorker::~SerialWorker()
 void SerialWorker::post(std::function<void()> task)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_waiting.size() < m_maxWaiting; });
+    if (m_waiting.size() >= m_maxWaiting) {
+        ++m_postersBlocked;
+        m_changed.wait(lock, [this] { return m_waiting.size() < m_maxWaiting; });
+        --m_postersBlocked;
+    }
     m_waiting.push_back(std::move(task));
-    m_changed.notify_all();
+    // A wake-up is a system call; a worker still busy finds the task without one.
+    if (m_workerIdle)
+        m_changed.notify_all();
 }
 
 void SerialWorker::finish()
@@ -46,13 +52,15 @@ void SerialWorker::run()
         std::function<void()> task;
         {
             std::unique_lock lock(m_mutex);
+            m_workerIdle = true;
             m_changed.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            m_workerIdle = false;
             if (m_waiting.empty())
                 return;
             task = std::move(m_waiting.front());
             m_waiting.pop_front();
-            // Someone may be waiting for room.
-            m_changed.notify_all();
+            if (m_postersBlocked > 0)
+                m_changed.notify_all();
         }
         task();
     }

@@ -34,6 +34,8 @@ private:
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_waiting;
     bool m_stopping = false;
+    bool m_workerIdle = false;
+    int m_postersBlocked = 0;
     std::thread m_thread; // last: started once the rest exists
 };
 

@@ -1,0 +1,72 @@
+#include "report/pdf/PdfDocumentEnd.h"
+
+namespace tovren::pdf {
+
+namespace {
+
+void appendName(QByteArray &out, const char *prefix, int number)
+{
+    out += prefix;
+    out += QByteArray::number(number);
+}
+
+} // namespace
+
+QString PdfDocumentEnd::write()
+{
+    QString problem;
+    if (!fonts->writeFonts())
+        problem = fonts->error();
+
+    QByteArray resources = "<</ProcSet[/PDF/Text/ImageB/ImageC]";
+    if (!fontsUsed.isEmpty()) {
+        resources += "/Font<<";
+        for (const int index : std::as_const(fontsUsed)) {
+            appendName(resources, "/F", index);
+            resources += ' ' + QByteArray::number(fonts->objectNumber(index)) + " 0 R";
+        }
+        resources += ">>";
+    }
+    if (!images->objects().isEmpty()) {
+        resources += "/XObject<<";
+        for (qsizetype i = 0; i < images->objects().size(); ++i) {
+            appendName(resources, "/Im", int(i));
+            resources += ' ' + QByteArray::number(images->objects()[i]) + " 0 R";
+        }
+        resources += ">>";
+    }
+    if (!alphaStates.isEmpty()) {
+        resources += "/ExtGState<<";
+        for (auto state = alphaStates.cbegin(); state != alphaStates.cend(); ++state) {
+            appendName(resources, "/GS", state.value());
+            resources += "<<" + state.key() + ">>";
+        }
+        resources += ">>";
+    }
+    resources += ">>";
+    writer->writeObject(resourcesObject, resources);
+
+    QByteArray pages = "<</Type/Pages/Kids[";
+    for (const int page : std::as_const(pageObjects))
+        pages += QByteArray::number(page) + " 0 R ";
+    pages += "]/Count " + QByteArray::number(pageObjects.size()) + ">>";
+    writer->writeObject(pagesObject, pages);
+
+    const int catalog = writer->reserveObject();
+    writer->writeObject(catalog,
+                        "<</Type/Catalog/Pages " + QByteArray::number(pagesObject) + " 0 R>>");
+    const int info = writer->reserveObject();
+    QByteArray infoBody = "<</Producer " + syntax::textString(QStringLiteral("Tovren"));
+    if (!title.isEmpty())
+        infoBody += "/Title " + syntax::textString(title);
+    if (!creator.isEmpty())
+        infoBody += "/Creator " + syntax::textString(creator);
+    infoBody += ">>";
+    writer->writeObject(info, infoBody);
+    writer->finish(catalog, info);
+    if (!writer->ok() && problem.isEmpty())
+        problem = QStringLiteral("无法写入 PDF 文件");
+    return problem;
+}
+
+} // namespace tovren::pdf
