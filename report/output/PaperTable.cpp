@@ -67,4 +67,13 @@ const TPaperInfo *findPaper(int code)
     return nullptr;
 }
 
+QString paperTitle(int code, const QString &printerName, model::TenthsMm width,
+                   model::TenthsMm height)
+{
+    if (const TPaperInfo *paper = findPaper(code))
+        return paper->name;
+    const auto mm = [](model::TenthsMm tenths) { return QString::number((tenths + 5) / 10); };
+    return QStringLiteral("%1 (%2 × %3 毫米)").arg(printerName, mm(width), mm(height));
+}
+
 } // namespace tovren::output

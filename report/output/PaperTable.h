@@ -24,5 +24,9 @@ inline constexpr int kPaperTableRows = 67;
 const std::vector<TPaperInfo> &PaperTable();
 /// The row with that code, or null; code 256 is the last row and has no size of its own.
 const TPaperInfo *findPaper(int code);
+/// How a printer's paper is listed: by the table's Chinese name where the code is in the table,
+/// else by the printer's own name with the size in millimetres, so every entry names its size.
+QString paperTitle(int code, const QString &printerName, model::TenthsMm width,
+                   model::TenthsMm height);
 
 } // namespace tovren::output

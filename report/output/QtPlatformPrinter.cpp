@@ -1,9 +1,12 @@
 #include "report/output/QtPlatformPrinter.h"
 
+#include "report/output/PaperTable.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <array>
+#include <cmath>
 
 namespace tovren::output {
 
@@ -111,10 +114,15 @@ QList<PaperEntry> QtPlatformPrinter::papers() const
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(m_currentIndex));
     for (const QPageSize &size : info.supportedPageSizes()) {
         const int windowsId = size.windowsId();
-        if (windowsId > 0)
-            papers.append(PaperEntry{windowsId, size.name()});
+        if (windowsId <= 0)
+            continue;
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        papers.append(
+            PaperEntry{windowsId, paperTitle(windowsId, size.name(),
+                                             model::TenthsMm(std::lround(mm.width() * 10)),
+                                             model::TenthsMm(std::lround(mm.height() * 10)))});
     }
-    papers.append(PaperEntry{kCustomPaper, QStringLiteral("Custom")});
+    papers.append(PaperEntry{kCustomPaper, findPaper(kCustomPaperCode)->name});
     return papers;
 }
 

@@ -37,7 +37,7 @@ TEST_F(VirtualPrinter, IsTheOnlyAndActivePrinterWithTheWholePaperTable)
     EXPECT_EQ(printer.virtualIndex(), 0);
     EXPECT_TRUE(printer.isReady());
     EXPECT_EQ(printer.paperCodeList().size(), 67);
-    EXPECT_EQ(printer.paperTitles().at(8), "A4 210 x 297 毫米");
+    EXPECT_EQ(printer.paperTitles().at(8), QString::fromUtf8("A4 (210 × 297 毫米)"));
     EXPECT_EQ(printer.defaultPaperCode(), 9);
     EXPECT_EQ(printer.binTitles(), QStringList{QString::fromUtf8("缺省")});
 }
