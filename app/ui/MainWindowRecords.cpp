@@ -24,18 +24,19 @@ void TForm1::confirmIdentityEdit(const QPersistentModelIndex &cell, const QStrin
 {
     if (!cell.isValid())
         return;
-    const QString title =
-        m_gridModel->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    // The Chinese title even when the grid shows field names: the question is in Chinese.
+    const QString field = Aqy->field(cell.column()).fieldName();
+    const QString label = db::InfoTable::labelFor(field);
     const int answer = m_dialogs.choose(
-        QStringLiteral("%1 填的 \"%2\" 有问题:\n%3\n\n仍然保存: 照所填的存入该记录\n"
-                       "返回修改: 回到该单元格修改\n取消: 放弃这次修改, 单元格不变")
-            .arg(title, text, problem),
-        windowTitle(), {QStringLiteral("仍然保存"), QStringLiteral("返回修改")});
-    if (answer == 0) {
+        QStringLiteral("%1一栏填的 \"%2\" 有问题:\n%3\n\n返回修改: 回到该单元格修改\n"
+                       "仍然保存: 照所填的存入该记录\n取消: 放弃这次修改, 单元格不变")
+            .arg(label.isEmpty() ? field : label, text, problem),
+        windowTitle(), {QStringLiteral("返回修改"), QStringLiteral("仍然保存")});
+    if (answer == 1) {
         m_gridModel->setConfirmedData(cell, text);
         return;
     }
-    if (answer != 1)
+    if (answer != 0)
         return;
     DBGrid1->setCurrentIndex(cell);
     DBGrid1->edit(cell);

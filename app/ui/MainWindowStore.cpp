@@ -239,7 +239,8 @@ void TForm1::importWorkbook(const QString &fileName)
             hourglass.reset();
             answer = m_dialogs.chooseOverList(
                 importer.identityQuestion() +
-                    QStringLiteral("\n\n照原样导入: 这些行按表中所写存入\n取消: 不导入任何数据"),
+                    QStringLiteral(
+                        "\n\n照原样导入: 这些行按工作簿中所写存入\n取消: 不导入任何数据"),
                 importer.identityProblems(), windowTitle(), {QStringLiteral("照原样导入")});
             hourglass.emplace();
         }

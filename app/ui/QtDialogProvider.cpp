@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -171,10 +174,18 @@ int QtDialogProvider::chooseOverList(const QString &text, const QStringList &lin
     auto *list = new QPlainTextEdit(lines.join(u'\n'), &dialog);
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Wide enough for whole lines where the screen allows; long lists scroll instead.
     const QFontMetrics metrics = list->fontMetrics();
-    list->setMinimumSize(metrics.averageCharWidth() * 70,
-                         metrics.lineSpacing() * int(std::clamp<qsizetype>(lines.size(), 4, 16)) +
-                             metrics.lineSpacing());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen *screen = dialog.screen();
+    const int widthLimit = screen ? screen->availableGeometry().width() * 4 / 5 : 1000;
+    const int chrome = 2 * list->frameWidth() + int(list->document()->documentMargin() * 2) +
+                       list->verticalScrollBar()->sizeHint().width() + 4;
+    list->setMinimumSize(
+        std::clamp(widest + chrome, metrics.averageCharWidth() * 60, std::max(widthLimit, 300)),
+        metrics.lineSpacing() * int(std::clamp<qsizetype>(lines.size(), 4, 16) + 1));
     layout->addWidget(list, 1);
     auto *buttons = new QDialogButtonBox(&dialog);
     QList<QAbstractButton *> answerButtons;

@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, TheGridSortsFindsAndEditsBirthTogetherWithItsParts)
     EXPECT_EQ(window->query().cellText(11, birth), storedBirth);
     EXPECT_EQ(window->query().state(), db::DataSetState::Browse);
 
-    dialogs.choices = {0}; // keep it anyway
+    dialogs.choices = {1}; // keep it anyway
     dialogs.answers = {platform::mrYes};
     EXPECT_FALSE(grid->setData(grid->index(11, birth), QStringLiteral("2001-02-03"), Qt::EditRole));
     QCoreApplication::processEvents();
@@ -329,10 +329,11 @@ TEST_F(MainWindowTest, TheGridSortsFindsAndEditsBirthTogetherWithItsParts)
     const int card = window->query().fieldByName(QStringLiteral("CardID")).index();
     const QString storedCard = window->query().cellText(11, card);
     const QString typed = storedCard + QStringLiteral("00");
-    dialogs.choices = {1};
+    dialogs.choices = {0};
     EXPECT_FALSE(grid->setData(grid->index(11, card), typed, Qt::EditRole));
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages.size(), 4);
+    EXPECT_TRUE(dialogs.messages[3].text.contains(QStringLiteral("身份证一栏填的 \"")));
     EXPECT_TRUE(dialogs.messages[3].text.contains(QStringLiteral("位数不对: 20 位")))
         << dialogs.messages[3].text.toStdString();
     EXPECT_EQ(window->query().cellText(11, card), storedCard);
