@@ -1,7 +1,8 @@
 #include "app/demo/GraduateGenerator.h"
 
-#include <QDate>
+#include "app/import/IdentityNumber.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 using tovren::demo::GraduateGenerator;
@@ -29,6 +30,11 @@ TEST(GraduateGenerator, RecordsAreConsistentAndRepeatable)
         const QString card = at(row, "CardID");
         ASSERT_EQ(card.size(), 18);
         EXPECT_EQ(card.back(), GraduateGenerator::identityCheckDigit(QStringView(card).left(17)));
+        // Demo stores must pass the check the import and the grid make.
+        EXPECT_EQ(tovren::import::identityProblem({card, at(row, "Birth"), at(row, "BirthYear"),
+                                                   at(row, "BirthMonth"), at(row, "BirthDay")}),
+                  QString())
+            << card.toStdString();
         const QDate birth = QDate::fromString(at(row, "Birth"), u"yyyy-MM-dd");
         ASSERT_TRUE(birth.isValid());
         EXPECT_EQ(card.mid(6, 8), birth.toString(u"yyyyMMdd"));
