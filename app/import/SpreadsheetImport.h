@@ -52,6 +52,9 @@ struct ImportSummary
 /// an ID column whose numbers are taken in the table or repeated in the sheet, naming the rows.
 /// A row the table refuses ends the import with an error naming the file, row and column, and
 /// the table is left as it was.
+///
+/// Identity numbers are checked as the sheet is read (see identityProblems()); a wrong one does
+/// not stop the import by itself, so each caller asks its own way before run().
 class SpreadsheetImport
 {
 public:
