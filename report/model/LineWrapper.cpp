@@ -84,6 +84,11 @@ LayoutPixelsF LineWrapper::width(const QString &text) const
 
 QStringList LineWrapper::wrapLine(const QString &paragraph) const
 {
+    // Most values fit their box with room to spare: a bound from the characters' own advances
+    // settles that without shaping the text or remembering it (a line break makes it endless).
+    if (m_measurer.widthBound(m_settings.font, m_settings.charSpacingPx, paragraph) <=
+        m_settings.availableWidthPx)
+        return {paragraph + kEndOfParagraph};
     return m_measurer.wrapped(cacheKeyPrefix() + paragraph,
                               [&] { return wrapUncached(paragraph); });
 }

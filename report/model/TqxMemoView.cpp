@@ -591,7 +591,8 @@ void TqxMemoView::placeHorizontalLines(const QRect &clip, int step, const Canvas
         const bool endsParagraph = line.contains(kEndOfParagraph);
         PlacedTextLine placed;
         placed.text = withoutMarks(line);
-        const int textWidth = lineWidthPx(face, placed.text);
+        // Only a line not set from the left needs its width, and measuring means shaping.
+        const int textWidth = horizontal == kAlignLeft ? 0 : lineWidthPx(face, placed.text);
         int x = Left + GapX;
         // A field's expression too long for its box shows from its start, so fields can be
         // told apart on the canvas.

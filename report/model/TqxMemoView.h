@@ -49,6 +49,7 @@ public:
     static constexpr double kDefaultMinimumFontPoints = 6;
 
     static constexpr qint32 kHorizontalMask = 3;
+    static constexpr qint32 kAlignLeft = 0;
     static constexpr qint32 kAlignRight = 1;
     static constexpr qint32 kAlignCenter = 2;
     static constexpr qint32 kAlignJustify = 3;
