@@ -174,6 +174,7 @@ void TForm1::CheckBox2Click()
         const qsizetype currentRow = Aqy->recNo();
         const QVariant currentKey =
             keyColumn >= 0 && currentRow >= 0 ? Aqy->cellValue(currentRow, keyColumn) : QVariant();
+        const int currentColumn = DBGrid1->currentIndex().column();
         const int top = DBGrid1->verticalScrollBar()->value();
         const int left = DBGrid1->horizontalScrollBar()->value();
         Aqy->close();
@@ -192,8 +193,11 @@ void TForm1::CheckBox2Click()
             if (Aqy->cellValue(candidate, keyColumn) == currentKey)
                 row = candidate;
         }
-        if (row >= 0 && row < Aqy->recordCount())
+        if (row >= 0 && row < Aqy->recordCount()) {
             Aqy->moveTo(row);
+            if (currentColumn >= 0)
+                DBGrid1->setCurrentIndex(DBGrid1->model()->index(int(row), currentColumn));
+        }
         DBGrid1->verticalScrollBar()->setValue(top);
         DBGrid1->horizontalScrollBar()->setValue(left);
     });

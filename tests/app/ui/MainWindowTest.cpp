@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, ChineseTitlesSwitchOnAndOffWithoutTouchingTheSql)
     window->resize(window->width(), window->minimumHeight());
     QScrollBar *rows = window->DBGrid1->verticalScrollBar();
     ASSERT_GT(rows->maximum(), 1) << "the grid must be short enough to scroll";
-    window->query().moveTo(gridRows() - 2);
+    window->DBGrid1->setCurrentIndex(window->DBGrid1->model()->index(gridRows() - 2, name));
     rows->setValue(rows->maximum() - 1);
     const QString current = window->query().fieldByName(QStringLiteral("ID")).asString();
     const int top = rows->value();
@@ -137,7 +137,8 @@ TEST_F(MainWindowTest, ChineseTitlesSwitchOnAndOffWithoutTouchingTheSql)
     EXPECT_EQ(titles->sortIndicatorSection(), name);
     EXPECT_EQ(titles->sortIndicatorOrder(), order);
     EXPECT_EQ(window->query().fieldByName(QStringLiteral("ID")).asString(), current);
-    EXPECT_EQ(window->DBGrid1->currentIndex().row(), gridRows() - 2);
+    EXPECT_EQ(window->DBGrid1->currentIndex(),
+              window->DBGrid1->model()->index(gridRows() - 2, name));
     QApplication::processEvents();
     EXPECT_EQ(rows->value(), top);
 }
