@@ -1,7 +1,13 @@
 #include "app/ui/FileDialogColumns.h"
 
+#include <QDateTime>
+#include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 
 namespace tovren::app {
 
@@ -34,6 +40,41 @@ QString FileDialogColumns::typeText(const QFileInfo &file)
     return suffix.isEmpty() ? QStringLiteral("文件") : suffix.toUpper() + QStringLiteral(" 文件");
 }
 
+QString FileDialogColumns::dateText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+void FileDialogColumns::fitColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // The toolkit sizes these columns for its own short English texts and whatever width an
+    // earlier dialog left in its settings; the Chinese texts are wider.
+    QHeaderView *header = details->header();
+    const QFontMetrics metrics(details->font());
+    const int padding = 4 * metrics.averageCharWidth();
+    const auto fit = [&](int column, const QString &widest) {
+        header->resizeSection(column, std::max(header->sectionSize(column),
+                                               metrics.horizontalAdvance(widest) + padding));
+    };
+    fit(kSizeColumn, sizeText(999 * 1024));
+    fit(kTypeColumn, QStringLiteral("XLSX 文件"));
+    fit(kDateColumn, dateText(QDateTime(QDate(2088, 12, 28), QTime(20, 58))));
+    // Measured on the dialog laid out at the size it would open with.
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.resize(dialog.sizeHint());
+    if (dialog.layout())
+        dialog.layout()->activate();
+    const int columns = header->sectionSize(kSizeColumn) + header->sectionSize(kTypeColumn) +
+                        header->sectionSize(kDateColumn);
+    const int nameRoom = 28 * metrics.averageCharWidth();
+    const int extra = columns + nameRoom - details->viewport()->width();
+    if (extra > 0)
+        dialog.resize(dialog.width() + extra, dialog.height());
+}
+
 QVariant FileDialogColumns::data(const QModelIndex &index, int role) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
@@ -46,7 +87,7 @@ QVariant FileDialogColumns::data(const QModelIndex &index, int role) const
     case kTypeColumn:
         return typeText(files->fileInfo(source));
     case kDateColumn:
-        return files->lastModified(source).toString(QStringLiteral("yyyy/M/d HH:mm"));
+        return dateText(files->lastModified(source));
     default:
         return QIdentityProxyModel::data(index, role);
     }

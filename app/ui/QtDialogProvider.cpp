@@ -125,6 +125,7 @@ FileChoice runFileDialog(QWidget *parent, const QString &caption, const QString 
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setProxyModel(new FileDialogColumns(&dialog));
+    FileDialogColumns::fitColumns(dialog);
     const QStringList types = filter.split(QStringLiteral(";;"));
     if (filterIndex > 0 && filterIndex < types.size())
         dialog.selectNameFilter(types[filterIndex]);

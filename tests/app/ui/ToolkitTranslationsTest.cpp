@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tovren;
@@ -68,9 +70,41 @@ TEST(FileDialogColumns, SizesTypesAndDatesReadAsOnAChineseDesktop)
     };
     EXPECT_EQ(shown(QStringLiteral("名单.csv"), 1), QStringLiteral("3.4 MB"));
     EXPECT_EQ(shown(QStringLiteral("名单.csv"), 2), QStringLiteral("CSV 文件"));
-    EXPECT_TRUE(shown(QStringLiteral("名单.csv"), 3)
-                    .startsWith(QString::number(QDate::currentDate().year()) + u'/'));
+    EXPECT_EQ(shown(QStringLiteral("名单.csv"), 3),
+              QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     EXPECT_EQ(shown(QStringLiteral("旧数据"), 1), QString());
     EXPECT_EQ(shown(QStringLiteral("旧数据"), 2), QStringLiteral("文件夹"));
     EXPECT_EQ(app::FileDialogColumns::sizeText(512), QStringLiteral("512 字节"));
+}
+
+TEST(FileDialogColumns, TheDetailColumnsOfTheToolkitsDialogHoldTheirWholeTexts)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("名单.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(900 * 1024, 'x'));
+    file.close();
+
+    QFileDialog chooser(nullptr, QString(), dir.path());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setViewMode(QFileDialog::Detail);
+    chooser.setProxyModel(new app::FileDialogColumns(&chooser));
+    auto *details = chooser.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    // As cramped as the widths an earlier dialog may leave in the toolkit's settings.
+    for (int column = 1; column <= 3; ++column)
+        details->header()->resizeSection(column, 30);
+    app::FileDialogColumns::fitColumns(chooser);
+    chooser.show();
+    QTRY_COMPARE_WITH_TIMEOUT(details->model()->rowCount(details->rootIndex()), 1, 5000);
+    const QHeaderView *header = details->header();
+    for (int column = 1; column <= 3; ++column) {
+        const QModelIndex cell = details->model()->index(0, column, details->rootIndex());
+        EXPECT_GE(header->sectionSize(column), details->sizeHintForIndex(cell).width())
+            << cell.data().toString().toStdString();
+    }
+    const QFontMetrics metrics(details->font());
+    const int columns = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
+    EXPECT_GT(details->viewport()->width() - columns, 20 * metrics.averageCharWidth())
+        << "the names keep room beside the columns";
 }
