@@ -103,6 +103,9 @@ public:
         // Set before the dialog lists the folder, which it does once it starts running.
         setIconProvider(&m_icons);
         setOption(QFileDialog::DontUseNativeDialog);
+        // Folders are listed with dates too; every list of this dialog reads as Chinese.
+        setProxyModel(new FileDialogColumns(this));
+        FileDialogColumns::fitColumns(*this);
         if (!start.isEmpty()) {
             const QFileInfo place(start);
             setDirectory(place.isDir() ? place.absoluteFilePath() : place.absolutePath());
@@ -124,8 +127,6 @@ FileChoice runFileDialog(QWidget *parent, const QString &caption, const QString 
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    dialog.setProxyModel(new FileDialogColumns(&dialog));
-    FileDialogColumns::fitColumns(dialog);
     const QStringList types = filter.split(QStringLiteral(";;"));
     if (filterIndex > 0 && filterIndex < types.size())
         dialog.selectNameFilter(types[filterIndex]);
