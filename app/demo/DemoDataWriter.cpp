@@ -10,7 +10,8 @@
 
 namespace tovren::demo {
 
-qsizetype writeDemoGraduates(db::TDbConnection &connection, qsizetype count, quint32 seed)
+qsizetype writeDemoGraduates(db::TDbConnection &connection, qsizetype count, quint32 seed,
+                             GraduateGenerator::Variety variety)
 {
     connection.open();
     if (count <= 0)
@@ -23,7 +24,7 @@ qsizetype writeDemoGraduates(db::TDbConnection &connection, qsizetype count, qui
             .arg(QString::fromLatin1(db::InfoTable::kName), columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(u','));
 
-    GraduateGenerator generator(seed);
+    GraduateGenerator generator(seed, variety);
     connection.beginTransaction();
     try {
         QSqlQuery insert(connection.database());

@@ -14,7 +14,12 @@ namespace tovren::demo {
 class GraduateGenerator
 {
 public:
-    explicit GraduateGenerator(quint32 seed = 20061);
+    /// How far the texts vary: a dozen schools and a few hundred names, as a demonstration
+    /// shows; or a whole province's worth, where almost every name, county, school and address
+    /// is one of its own, as the offices' own stores are.
+    enum class Variety { Demonstration, Province };
+
+    explicit GraduateGenerator(quint32 seed = 20061, Variety variety = Variety::Demonstration);
 
     /// Column names of one record, in the order next() fills them (every column but the key).
     static QStringList columnNames();
@@ -26,9 +31,24 @@ public:
 
 private:
     QString pick(const QStringList &choices);
+    /// @p count characters of @p pool, each drawn on its own.
+    QString characters(QStringView pool, int count);
+    struct Place
+    {
+        QString huJi; // the place of registration in full
+        QString province;
+        QString city;
+        QString areaCode;
+        QString school;
+        QString address;
+    };
+    Place place();
+    QString givenName(bool male);
+
     int between(int low, int high) { return m_random.bounded(low, high + 1); }
 
     QRandomGenerator m_random;
+    Variety m_variety;
     int m_sequence = 0;
 };
 
