@@ -1,15 +1,19 @@
 #!/bin/sh
 # Times the real `tovren build` commands as a clerk or a script waits for them: start-up, opening
-# the store, building, checking for cut-off values and writing, on a demo store of generated
-# graduates. Prints the median of several runs, pages (or files) per second and peak memory.
+# the store, building, checking for cut-off values and writing, on two stores of generated
+# graduates: the demo store, and one as varied as a real province's (almost every name, county,
+# school and address its own, so more values wrap and warn and more glyphs are shaped). Prints
+# the median of several runs, pages (or files) per second and peak memory, and checks that one
+# thread and all of them write the same bytes.
 #
-#   bench/whole_build.sh [BUILD_DIR] [RECORDS] [RUNS]
-#   (defaults: build, 10000, 3)
+#   bench/whole_build.sh [BUILD_DIR] [RECORDS] [RUNS] [STORES]
+#   (defaults: build, 10000, 3, "demo varied")
 set -eu
 
 build=${1:-build}
 records=${2:-10000}
 runs=${3:-3}
+stores=${4:-demo varied}
 tovren=$(cd "$build" && pwd)/app/tovren
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +21,6 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8
 cd "$work"
-"$tovren" demo-data --count "$records" --seed 1 >/dev/null
 
 # One command, timed RUNS times: median seconds and the largest peak resident set.
 measure() {
@@ -39,9 +42,22 @@ measure() {
         }'
 }
 
-measure "build --qxp" "$tovren" build --qxp "$work/out.qxp"
-measure "build --pdf" "$tovren" build --pdf "$work/out.pdf"
-echo "PDF size: $(du -m "$work/out.pdf" | cut -f1) MB"
-# One file per graduate: the figure is files per second. A set written again replaces the last.
-measure "build --pdf-each" "$tovren" build --pdf-each "$work/each"
-echo "Per-record files: $(find "$work/each" -name '*.pdf' | wc -l), $(du -sm "$work/each" | cut -f1) MB"
+for store in $stores; do
+    rm -f "$work/毕业信息.db"
+    case $store in
+    varied) "$tovren" demo-data --count "$records" --seed 1 --varied >/dev/null ;;
+    *) "$tovren" demo-data --count "$records" --seed 1 >/dev/null ;;
+    esac
+    echo "== $store store, $records graduates"
+    measure "build --qxp" "$tovren" build --qxp "$work/out.qxp"
+    measure "build --pdf" "$tovren" build --pdf "$work/out.pdf"
+    echo "PDF size: $(du -m "$work/out.pdf" | cut -f1) MB"
+    "$tovren" build --pdf "$work/one-thread.pdf" --threads 1 >/dev/null 2>&1
+    cmp -s "$work/out.pdf" "$work/one-thread.pdf" && echo "one thread: the same bytes" ||
+        echo "one thread: DIFFERENT BYTES"
+    # One file per graduate: the figure is files per second. A set written again replaces the
+    # last.
+    measure "build --pdf-each" "$tovren" build --pdf-each "$work/each"
+    echo "Per-record files: $(find "$work/each" -name '*.pdf' | wc -l)," \
+        "$(du -sm "$work/each" | cut -f1) MB"
+done
