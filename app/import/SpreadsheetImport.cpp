@@ -39,13 +39,15 @@ QStringList headerTexts(const SheetData &sheet)
     return headers;
 }
 
-bool namesGraduates(const SheetData &sheet)
+/// Whether the sheet heads a student number, identity number or name column, by the table's
+/// own name or title or by whatever wording the office gave it (学号, 身份证号 ...).
+bool namesGraduates(const SheetData &sheet, const ImportColumns &columns)
 {
     const QStringList headers = headerTexts(sheet);
     return std::any_of(kGraduateColumns.cbegin(), kGraduateColumns.cend(), [&](const char *name) {
         const QString field = QString::fromLatin1(name);
         return headers.contains(field, Qt::CaseInsensitive) ||
-               headers.contains(db::InfoTable::labelFor(field));
+               headers.contains(db::InfoTable::labelFor(field)) || columns.columnOf(field) > 0;
     });
 }
 
@@ -103,7 +105,7 @@ SpreadsheetImport::SpreadsheetImport(db::TDbQuery &query, const SheetData &sheet
 
     // A workbook of something else (a price list, an inventory) may still share a title such
     // as 编号 with the table; only a list that names its graduates is imported.
-    if (sheet.rowCount() > 1 && !namesGraduates(sheet))
+    if (sheet.rowCount() > 1 && !namesGraduates(sheet, *m_columns))
         throw db::EDatabaseError(
             QStringLiteral("这个工作簿里没有毕业生名单的列: %1 的第一行是 %2, 其中没有 "
                            "学生学号 (StudID)、身份证 (CardID) 或 姓名 (Name)。没有导入任何数据")

@@ -1,6 +1,7 @@
+#include "app/import/SpreadsheetImport.h"
+
 #include "app/db/DatabaseError.h"
 #include "app/db/DbQuery.h"
-#include "app/import/SpreadsheetImport.h"
 #include "app/import/WorkbookReader.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/StoreFixture.h"
@@ -116,6 +117,11 @@ TEST_P(SpreadsheetImport, OfficeWordingsOfTitlesFeedTheirFieldsSoKeysAreFound)
                import::DuplicateRows::Update, &duplicates);
     EXPECT_EQ(duplicates, 1) << "身份证号 is the ID-card number";
     EXPECT_EQ(storedText(QStringLiteral("Name"), 2), QStringLiteral("李娜娜"));
+    // A list keyed by its office wording alone names its graduates too.
+    importWith({QStringLiteral("学号\t性别"), QStringLiteral("0601\t女")},
+               import::DuplicateRows::Update, &duplicates);
+    EXPECT_EQ(duplicates, 1);
+    EXPECT_EQ(storedText(QStringLiteral("Sex"), 1), QStringLiteral("女"));
 
     // A store that has a column of that very name keeps getting it.
     connection->addTextColumn(QStringLiteral("info"), QStringLiteral("学号"));
@@ -129,15 +135,14 @@ TEST_P(SpreadsheetImport, OfficeWordingsOfTitlesFeedTheirFieldsSoKeysAreFound)
 TEST_P(SpreadsheetImport, DerivesEmptyBirthPartsPaddedOnlyWhenBirthComesFirst)
 {
     importLines({QStringLiteral("Birth\tBirthYear\tBirthMonth\tBirthDay\tName"),
-                 QStringLiteral("1988/3/5\t\t\t\t甲"),
-                 QStringLiteral("1988-03-05\t\t3\t\t乙"),
-                 QStringLiteral("\t\t\t\t"),
-                 QStringLiteral("不详\t\t\t\t丁")});
+                 QStringLiteral("1988/3/5\t\t\t\t甲"), QStringLiteral("1988-03-05\t\t3\t\t乙"),
+                 QStringLiteral("\t\t\t\t"), QStringLiteral("不详\t\t\t\t丁")});
     EXPECT_EQ(at(0, "BirthYear"), QStringLiteral("1988"));
     EXPECT_EQ(at(0, "BirthMonth"), QStringLiteral("03"));
     EXPECT_EQ(at(0, "BirthDay"), QStringLiteral("05"));
     EXPECT_EQ(at(1, "BirthMonth"), QStringLiteral("3")) << "a given part is stored as given";
-    EXPECT_TRUE(query->cellValue(3, query->fieldByName(QStringLiteral("BirthDay")).index()).isNull())
+    EXPECT_TRUE(
+        query->cellValue(3, query->fieldByName(QStringLiteral("BirthDay")).index()).isNull())
         << "an unconvertible birth date leaves the part unset";
     EXPECT_EQ(storedCount(), 4) << "a blank row still becomes a record";
 
