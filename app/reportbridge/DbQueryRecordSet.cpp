@@ -146,13 +146,22 @@ QStringList DbQueryRecordSet::fieldNames() const
     return names;
 }
 
+QString DbQueryRecordSet::fieldName(int index) const
+{
+    if (isPhotoIndex(index))
+        return kPhotoField.toString();
+    if (!m_query || index < 0 || index >= m_query->fieldCount())
+        return {};
+    return m_query->field(index).fieldName();
+}
+
 QString DbQueryRecordSet::fieldTitle(int index) const
 {
     if (isPhotoIndex(index))
         return QStringLiteral("照片");
-    if (!m_query || index < 0 || index >= m_query->fieldNames().size())
+    if (!m_query || index < 0 || index >= m_query->fieldCount())
         return {};
-    const QString name = m_query->fieldNames().at(index);
+    const QString name = m_query->field(index).fieldName();
     // The graduates' columns have their Chinese titles whether or not the grid shows them.
     const QString title = db::InfoTable::labelFor(name);
     if (!title.isEmpty())

@@ -52,6 +52,7 @@ public:
     void freeBookmark(Bookmark mark) override;
 
     QStringList fieldNames() const override;
+    QString fieldName(int index) const override;
     QString fieldTitle(int index) const override;
     int fieldIndex(QStringView name) const override;
     engine::TqxFieldType fieldType(int index) const override;

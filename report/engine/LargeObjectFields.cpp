@@ -43,8 +43,7 @@ void LargeObjectBindings::bind(const model::TqxView &view, const DataFieldRefere
         m_fields.remove(&view);
         return;
     }
-    m_fields.insert(&view,
-                    BoundField{field.dataSet, field.dataSet->fieldNames().value(field.index)});
+    m_fields.insert(&view, BoundField{field.dataSet, field.dataSet->fieldName(field.index)});
 }
 
 void LargeObjectBindings::loadContent(model::TqxView &view) const

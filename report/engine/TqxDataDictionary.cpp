@@ -154,7 +154,7 @@ const TqxDataDictionary::CachedField *TqxDataDictionary::findCachedField(const Q
 
 void TqxDataDictionary::cacheField(const QString &name, const DataFieldReference &field)
 {
-    const CachedField cached{field.dataSet, field.dataSet->fieldNames().value(field.index)};
+    const CachedField cached{field.dataSet, field.dataSet->fieldName(field.index)};
     // Every spelling remembered is of a name in m_fieldCache, so none of this one's is.
     m_fieldCache.insert(name.toUpper(), cached);
     m_spelledFields.insert(name, cached);

@@ -56,6 +56,9 @@ public:
     virtual void freeBookmark(Bookmark) {}
 
     virtual QStringList fieldNames() const = 0;
+    /// The name of field @p index, empty past the last; a set with many fields can give it
+    /// without listing them all.
+    virtual QString fieldName(int index) const { return fieldNames().value(index); }
     /// The title a person knows the field by ("姓名" for Name), when it has one besides its
     /// name; empty otherwise.
     virtual QString fieldTitle(int index) const
