@@ -115,6 +115,15 @@ SpreadsheetImport::SpreadsheetImport(db::TDbQuery &query, const SheetData &sheet
                                               : m_query.updateTable();
     const db::TDbField *birth = m_query.findField(QStringLiteral("Birth"));
     m_birthField = birth ? birth->index() : -1;
+    if (m_birthField >= 0 && m_columns->columnOf(QStringLiteral("Birth")) > 0) {
+        // A list that gives the date alone still fills the certificate's year, month and day.
+        for (int field = 0; field < m_query.fieldCount(); ++field) {
+            BirthPart part;
+            const QString name = m_query.field(field).fieldName();
+            if (birthPartOf(name, &part) && m_columns->columnOf(name) == 0)
+                m_birthPartsBesideSheet.emplace_back(field, part);
+        }
+    }
     m_studentColumn = m_columns->columnOf(QStringLiteral("StudID"));
     m_cardColumn = m_columns->columnOf(QStringLiteral("CardID"));
     m_identityProblems = findIdentityProblems();
@@ -193,6 +202,9 @@ std::vector<SpreadsheetImport::CellValue> SpreadsheetImport::rowValues(int row) 
     QString birth; // the row's Birth as far as the row has been read, left to right
     for (const ImportColumns::Mapped &entry : m_columns->mapped()) {
         QString text = m_sheet.cellText(row, entry.column);
+        // An identity number is kept as the check reads it: no blanks around, a capital X.
+        if (entry.column == m_cardColumn)
+            text = text.trimmed().toUpper();
         BirthPart part;
         if (text.isEmpty() && !birth.isEmpty() &&
             birthPartOf(m_query.field(entry.field).fieldName(), &part)) {
@@ -204,6 +216,10 @@ std::vector<SpreadsheetImport::CellValue> SpreadsheetImport::rowValues(int row) 
         if (entry.field == m_birthField)
             birth = text;
         values.push_back({entry.column, entry.field, std::move(text)});
+    }
+    if (const std::optional<QDate> date = birth.isEmpty() ? std::nullopt : textToDate(birth)) {
+        for (const auto &[field, part] : m_birthPartsBesideSheet)
+            values.push_back({0, field, birthPartText(*date, part, true)});
     }
     return values;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/import/BirthDate.h"
 #include "app/import/GraduateKeys.h"
 #include "app/import/ImportColumns.h"
 #include "app/import/SheetData.h"
@@ -108,6 +109,8 @@ private:
     std::optional<ImportColumns> m_columns;
     QString m_table;
     int m_birthField = -1;
+    /// BirthYear, BirthMonth and BirthDay fields no column feeds: they follow the row's Birth.
+    std::vector<std::pair<int, BirthPart>> m_birthPartsBesideSheet;
     int m_studentColumn = 0;
     int m_cardColumn = 0;
     GraduateKeys m_storedKeys;

@@ -102,7 +102,7 @@ TEST_P(SpreadsheetImport, OfficeWordingsOfTitlesFeedTheirFieldsSoKeysAreFound)
     import::ImportSummary summary =
         importWith({QStringLiteral("学号\t身份证号码\t姓名\t 生 日 \t性别\t户籍　所在地\t其他"),
                     QStringLiteral("0601\t\t王明明\t1990/1/1\t男\t北京\t"),
-                    QStringLiteral("0602\t110105199202021111\t李娜\t1992-02-02\t女\t天津\t插班")},
+                    QStringLiteral("0602\t 110105199202021111 \t李娜\t1992-02-02\t女\t天津\t插班")},
                    import::DuplicateRows::Skip, &duplicates);
     EXPECT_EQ(duplicates, 1) << "学号 is the student number the stored graduate is found by";
     EXPECT_EQ(summary.added, 1);
@@ -110,6 +110,10 @@ TEST_P(SpreadsheetImport, OfficeWordingsOfTitlesFeedTheirFieldsSoKeysAreFound)
     EXPECT_EQ(storedText(QStringLiteral("CardID"), 2), QStringLiteral("110105199202021111"));
     EXPECT_EQ(storedText(QStringLiteral("Name"), 2), QStringLiteral("李娜"));
     EXPECT_EQ(storedText(QStringLiteral("Birth"), 2), QStringLiteral("1992-02-02"));
+    // The date alone fills the certificate's year, month and day.
+    EXPECT_EQ(storedText(QStringLiteral("BirthYear"), 2), QStringLiteral("1992"));
+    EXPECT_EQ(storedText(QStringLiteral("BirthMonth"), 2), QStringLiteral("02"));
+    EXPECT_EQ(storedText(QStringLiteral("BirthDay"), 2), QStringLiteral("02"));
     EXPECT_EQ(storedText(QStringLiteral("HuJi"), 2), QStringLiteral("天津"));
     EXPECT_EQ(storedText(QStringLiteral("Other"), 2), QStringLiteral("插班"));
 
