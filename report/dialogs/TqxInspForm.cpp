@@ -30,7 +30,8 @@ namespace tovren::dialogs {
 namespace {
 
 constexpr int kCaptionString = 53059;
-constexpr int kInitialWidthPixels = 215;
+// Wide enough for the longest values a new page shows, such as a paper with its size in mm.
+constexpr int kInitialWidthPixels = 245;
 constexpr int kInitialHeightPixels = 320;
 constexpr int kObjectBoxItemPixels = 15;
 constexpr int kSplitGrabPixels = 2;
