@@ -20,6 +20,9 @@ trap 'rm -rf "$work"' EXIT
 
 export QT_QPA_PLATFORM=offscreen
 export LANG=C.UTF-8
+# The store is named on every command, and settings of the desk's own are kept out.
+export XDG_CONFIG_HOME="$work/config"
+store="$work/store.db"
 cd "$work"
 
 # One command, timed RUNS times: median seconds and the largest peak resident set.
@@ -42,22 +45,22 @@ measure() {
         }'
 }
 
-for store in $stores; do
-    rm -f "$work/毕业信息.db"
-    case $store in
-    varied) "$tovren" demo-data --count "$records" --seed 1 --varied >/dev/null ;;
-    *) "$tovren" demo-data --count "$records" --seed 1 >/dev/null ;;
+for kind in $stores; do
+    rm -rf "$store" "$work/each"
+    case $kind in
+    varied) "$tovren" demo-data --database "$store" --count "$records" --seed 1 --varied >/dev/null ;;
+    *) "$tovren" demo-data --database "$store" --count "$records" --seed 1 >/dev/null ;;
     esac
-    echo "== $store store, $records graduates"
-    measure "build --qxp" "$tovren" build --qxp "$work/out.qxp"
-    measure "build --pdf" "$tovren" build --pdf "$work/out.pdf"
+    echo "== $kind store, $records graduates"
+    measure "build --qxp" "$tovren" build --database "$store" --qxp "$work/out.qxp"
+    measure "build --pdf" "$tovren" build --database "$store" --pdf "$work/out.pdf"
     echo "PDF size: $(du -m "$work/out.pdf" | cut -f1) MB"
-    "$tovren" build --pdf "$work/one-thread.pdf" --threads 1 >/dev/null 2>&1
+    "$tovren" build --database "$store" --pdf "$work/one-thread.pdf" --threads 1 >/dev/null 2>&1
     cmp -s "$work/out.pdf" "$work/one-thread.pdf" && echo "one thread: the same bytes" ||
         echo "one thread: DIFFERENT BYTES"
     # One file per graduate: the figure is files per second. A set written again replaces the
     # last.
-    measure "build --pdf-each" "$tovren" build --pdf-each "$work/each"
+    measure "build --pdf-each" "$tovren" build --database "$store" --pdf-each "$work/each"
     echo "Per-record files: $(find "$work/each" -name '*.pdf' | wc -l)," \
         "$(du -sm "$work/each" | cut -f1) MB"
 done
