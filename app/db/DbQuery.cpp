@@ -119,6 +119,7 @@ void TDbQuery::open()
 
     m_fields = std::move(fields);
     m_rows = std::move(rows);
+    m_sorting.reset();
     m_state = DataSetState::Browse;
     detectUpdateTable();
     m_current = m_rows.empty() ? -1 : 0;
@@ -135,6 +136,7 @@ void TDbQuery::close()
     if (!isActive())
         return;
     m_rows.clear();
+    m_sorting.reset();
     m_fields.clear();
     m_buffer.clear();
     m_modified.clear();
@@ -218,6 +220,7 @@ void TDbQuery::sortBy(int column, Qt::SortOrder order)
     }
     m_rows = std::move(sorted);
     m_current = current;
+    m_sorting = Sorting{column, order};
     notifyReset();
     if (!controlsDisabled())
         Q_EMIT currentChanged(m_current);

@@ -57,6 +57,13 @@ public:
     /// Puts the snapshot in the order of @p column; the current record stays current. Names
     /// sort by pinyin, digit runs by their value. Only while browsing.
     void sortBy(int column, Qt::SortOrder order);
+    struct Sorting
+    {
+        int column;
+        Qt::SortOrder order;
+    };
+    /// The order sortBy last put the rows in, until the statement runs again.
+    std::optional<Sorting> sorting() const { return m_sorting; }
 
     void setAfterOpen(AfterOpenHook hook) { m_afterOpen = std::move(hook); }
     bool hasAfterOpen() const { return static_cast<bool>(m_afterOpen); }
@@ -157,6 +164,7 @@ private:
     QStringList m_sqlLines;
     DataSetState m_state = DataSetState::Inactive;
     std::vector<PackedRow> m_rows;
+    std::optional<Sorting> m_sorting;
     std::vector<std::unique_ptr<TDbField>> m_fields;
     qsizetype m_current = -1;
     bool m_eof = true;

@@ -93,8 +93,11 @@ void TForm1::connectRecordSignals()
             });
     connect(Aqy.get(), &db::TDbQuery::currentChanged, this, &TForm1::followQueryToGrid);
     connect(Aqy.get(), &db::TDbQuery::resultReset, this, [this] {
-        // A new result is in the store's order again, whatever the title's arrow said.
-        DBGrid1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        // A new result is in the store's order again, whatever the title's arrow said; the same
+        // rows after a walk by a report keep the order they were sorted in.
+        const std::optional<db::TDbQuery::Sorting> sorting = Aqy->sorting();
+        DBGrid1->horizontalHeader()->setSortIndicator(
+            sorting ? sorting->column : -1, sorting ? sorting->order : Qt::AscendingOrder);
         followQueryToGrid(Aqy->recNo());
         fitColumns();
         followStoreCount();

@@ -141,6 +141,14 @@ TEST_F(MainWindowTest, ChineseTitlesSwitchOnAndOffWithoutTouchingTheSql)
               window->DBGrid1->model()->index(gridRows() - 2, name));
     QApplication::processEvents();
     EXPECT_EQ(rows->value(), top);
+
+    // A report's walk over the rows (a preview, a print) leaves them as sorted, arrow and all.
+    window->query().disableControls();
+    window->query().first();
+    window->query().enableControls();
+    EXPECT_EQ(names(), sorted);
+    EXPECT_EQ(titles->sortIndicatorSection(), name);
+    EXPECT_EQ(titles->sortIndicatorOrder(), order);
 }
 
 TEST_F(MainWindowTest, LabelsStayOnAcrossSqlRuns)
