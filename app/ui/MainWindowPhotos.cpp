@@ -1,3 +1,4 @@
+#include "app/AppInfo.h"
 #include "app/db/ConnectionSpec.h"
 #include "app/db/DbConnection.h"
 #include "app/import/PhotoImport.h"
@@ -59,7 +60,7 @@ void TForm1::importPhotoFolder(const QString &folder, db::PhotoTable::Key key, b
         showError(failure);
         return;
     }
-    m_dialogs.messageBox(summary->text(), windowTitle(),
+    m_dialogs.messageBox(summary->text(), QString::fromLatin1(kApplicationTitle),
                          platform::mb_Ok | platform::mb_IconInformation);
 }
 

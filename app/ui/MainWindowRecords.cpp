@@ -1,3 +1,4 @@
+#include "app/AppInfo.h"
 #include "app/db/DatabaseError.h"
 #include "app/db/DbQuery.h"
 #include "app/db/EditConflict.h"
@@ -31,7 +32,8 @@ void TForm1::confirmIdentityEdit(const QPersistentModelIndex &cell, const QStrin
         QStringLiteral("%1一栏填的 \"%2\" 有问题:\n%3\n\n返回修改: 回到该单元格修改\n"
                        "仍然保存: 照所填的存入该记录\n取消: 放弃这次修改, 单元格不变")
             .arg(label.isEmpty() ? field : label, text, problem),
-        windowTitle(), {QStringLiteral("返回修改"), QStringLiteral("仍然保存")});
+        QString::fromLatin1(kApplicationTitle),
+        {QStringLiteral("返回修改"), QStringLiteral("仍然保存")});
     if (answer == 1) {
         m_gridModel->setConfirmedData(cell, text);
         return;

@@ -245,13 +245,14 @@ void TForm1::importWorkbook(const QString &fileName)
                 importer.identityQuestion() +
                     QStringLiteral(
                         "\n\n照原样导入: 这些行按工作簿中所写存入\n取消: 不导入任何数据"),
-                importer.identityProblems(), windowTitle(), {QStringLiteral("照原样导入")});
+                importer.identityProblems(), QString::fromLatin1(kApplicationTitle),
+                {QStringLiteral("照原样导入")});
             hourglass.emplace();
         }
         if (answer >= 0 && importer.duplicateRows() > 0) {
             hourglass.reset();
             answer = m_dialogs.choose(
-                importer.duplicateQuestion(), windowTitle(),
+                importer.duplicateQuestion(), QString::fromLatin1(kApplicationTitle),
                 {QStringLiteral("跳过"), QStringLiteral("更新"), QStringLiteral("增加")});
             const import::DuplicateRows answers[] = {import::DuplicateRows::Skip,
                                                      import::DuplicateRows::Update,
@@ -273,7 +274,7 @@ void TForm1::importWorkbook(const QString &fileName)
     }
     if (!summary)
         return; // the person cancelled a question before anything was written
-    m_dialogs.messageBox(summary->text(), windowTitle(),
+    m_dialogs.messageBox(summary->text(), QString::fromLatin1(kApplicationTitle),
                          platform::mb_Ok | platform::mb_IconInformation);
     SpinEdit1->setValue(int(std::min<qsizetype>(Aqy->recordCount(), INT_MAX)));
 }
@@ -290,7 +291,8 @@ void TForm1::Button3Click()
     if (!Aqy->isActive())
         return;
     guarded(QStringLiteral("无法读取出生日期。"), [this] {
-        m_dialogs.messageBox(import::describeBirthDate(*Aqy), windowTitle(), platform::mb_Ok);
+        m_dialogs.messageBox(import::describeBirthDate(*Aqy),
+                             QString::fromLatin1(kApplicationTitle), platform::mb_Ok);
     });
 }
 

@@ -517,7 +517,7 @@ TEST_F(MainWindowTest, ImportAddsRowsReportsTheCountAndUpdatesTheBox)
     QTest::mouseClick(window->Button6, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("导入完成。增加新数据: 2"));
-    EXPECT_EQ(dialogs.messages[0].caption, window->windowTitle());
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tovren"));
     EXPECT_EQ(dialogs.messages[0].flags, platform::mb_Ok | platform::mb_IconInformation);
     EXPECT_EQ(gridRows(), 14);
     EXPECT_EQ(window->SpinEdit1->value(), 14);

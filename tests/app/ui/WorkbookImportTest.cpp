@@ -46,7 +46,7 @@ TEST(WorkbookImport, RowsAlreadyStoredAreAskedAboutAndTheMessageNamesIgnoredColu
     EXPECT_EQ(
         dialogs.messages[0].answers,
         (QStringList{QStringLiteral("跳过"), QStringLiteral("更新"), QStringLiteral("增加")}));
-    EXPECT_EQ(dialogs.messages[0].caption, window.windowTitle());
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tovren"));
     EXPECT_EQ(window.DBGrid1->model()->rowCount(), 12) << "a cancelled question imports nothing";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
