@@ -10,6 +10,7 @@
 #include "report/model/TqxPages.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -98,6 +99,9 @@ TEST(BarcodeRecords, ATemplateKeepsEveryChoiceAndADamagedRecordLoadsInRange)
     model::TemplateSettings templateSettings;
     model::ReportInfo info;
     model::TemplateStream stream(pages, templateSettings, info);
+    // Written twice, the stream would stamp two different times should a second pass between.
+    const auto fixedClock = [] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); };
+    stream.setClock(fixedClock);
     model::TqxPage &page = *pages.page(pages.Add());
     auto made = std::make_unique<TqxBarcodeView>();
     made->Name = QStringLiteral("Barcode1");
@@ -109,6 +113,7 @@ TEST(BarcodeRecords, ATemplateKeepsEveryChoiceAndADamagedRecordLoadsInRange)
 
     model::TqxPages readPages;
     model::TemplateStream reader(readPages, templateSettings, info);
+    reader.setClock(fixedClock);
     ASSERT_EQ(reader.read(written), model::TemplateReadResult::Loaded);
     ASSERT_EQ(readPages.page(0)->objectCount(), 1);
     auto *read = dynamic_cast<TqxBarcodeView *>(readPages.page(0)->object(0));
