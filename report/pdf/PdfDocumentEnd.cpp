@@ -1,5 +1,7 @@
 #include "report/pdf/PdfDocumentEnd.h"
 
+#include <cmath>
+
 namespace tovren::pdf {
 
 namespace {
@@ -12,8 +14,30 @@ void appendName(QByteArray &out, const char *prefix, int number)
 
 } // namespace
 
+int writePdfPage(PdfObjectWriter &writer, int pagesObject, int resourcesObject,
+                 QByteArrayView content, QSizeF sizePoints)
+{
+    const int contents = writer.reserveObject();
+    writer.writeStream(contents, {}, content);
+    const int page = writer.reserveObject();
+    QByteArray body =
+        "<</Type/Page/Parent " + QByteArray::number(pagesObject) + " 0 R/MediaBox[0 0 ";
+    // Hundredths of a point, as viewers show sizes: an A4 sheet reads 595.28 x 841.89.
+    syntax::appendNumber(body, std::round(sizePoints.width() * 100) / 100);
+    syntax::appendNumber(body, std::round(sizePoints.height() * 100) / 100);
+    body += "]/Resources " + QByteArray::number(resourcesObject) + " 0 R/Contents " +
+            QByteArray::number(contents) + " 0 R>>";
+    writer.writeObject(page, body);
+    return page;
+}
+
 QString PdfDocumentEnd::write()
 {
+    if (lastPage) {
+        pageObjects.append(writePdfPage(*writer, pagesObject, resourcesObject, lastPage->content,
+                                        lastPage->sizePoints));
+        lastPage.reset();
+    }
     QString problem;
     if (!fonts->writeFonts())
         problem = fonts->error();

@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace tovren::pdf {
 
@@ -19,6 +21,13 @@ namespace tovren::pdf {
 /// written on another thread while the next document is drawn.
 struct PdfDocumentEnd
 {
+    /// The last page's content, when its stream is compressed and written with the rest.
+    struct LastPage
+    {
+        QByteArray content;
+        QSizeF sizePoints;
+    };
+
     std::unique_ptr<PdfObjectWriter> writer;
     std::unique_ptr<PdfFontSet> fonts;
     std::unique_ptr<PdfImageSet> images;
@@ -29,9 +38,15 @@ struct PdfDocumentEnd
     int resourcesObject = 0;
     QString title;
     QString creator;
+    std::optional<LastPage> lastPage;
 
     /// Writes the rest of the document; why it could not be written, or empty.
     QString write();
 };
+
+/// Writes a page's content stream and its page object, which takes the shared resources;
+/// returns the page object's number.
+int writePdfPage(PdfObjectWriter &writer, int pagesObject, int resourcesObject,
+                 QByteArrayView content, QSizeF sizePoints);
 
 } // namespace tovren::pdf

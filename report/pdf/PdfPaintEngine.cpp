@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace tovren::pdf {
 
@@ -136,8 +137,15 @@ bool PdfPaintEngine::end()
 {
     if (!m_writer)
         return false;
-    finishPage();
     auto rest = std::make_unique<PdfDocumentEnd>();
+    if (m_device.m_endsLater && m_pageOpen) {
+        // Written with the rest: a one-page document's compression leaves this thread too.
+        m_pageOpen = false;
+        m_content += "Q\n";
+        rest->lastPage = PdfDocumentEnd::LastPage{std::exchange(m_content, {}), m_pageSize};
+    } else {
+        finishPage();
+    }
     rest->writer = std::move(m_writer);
     rest->fonts = std::move(m_fonts);
     rest->images = std::move(m_images);
@@ -189,18 +197,8 @@ void PdfPaintEngine::finishPage()
         return;
     m_pageOpen = false;
     m_content += "Q\n";
-    const int contents = m_writer->reserveObject();
-    m_writer->writeStream(contents, {}, m_content);
-    const int page = m_writer->reserveObject();
-    QByteArray body =
-        "<</Type/Page/Parent " + QByteArray::number(m_pagesObject) + " 0 R/MediaBox[0 0 ";
-    // Hundredths of a point, as viewers show sizes: an A4 sheet reads 595.28 x 841.89.
-    appendNumber(body, std::round(m_pageSize.width() * 100) / 100);
-    appendNumber(body, std::round(m_pageSize.height() * 100) / 100);
-    body += "]/Resources " + QByteArray::number(m_resourcesObject) + " 0 R/Contents " +
-            QByteArray::number(contents) + " 0 R>>";
-    m_writer->writeObject(page, body);
-    m_pageObjects.append(page);
+    m_pageObjects.append(
+        writePdfPage(*m_writer, m_pagesObject, m_resourcesObject, m_content, m_pageSize));
 }
 
 void PdfPaintEngine::updateState(const QPaintEngineState &state)
