@@ -86,6 +86,8 @@ QStringList PerRecordPdfExport::write(const QString &folder, const QStringList &
         finisher.emplace();
         filter.setFinisher(&*finisher);
     }
+    // Nothing but the builds touches the template until the set is written.
+    const engine::TqxReport::SameTemplateBuilds sameTemplate(m_report);
     for (qsizetype i = 0; i < fileNames.size(); ++i) {
         const qsizetype row = firstRow + i;
         buildRecord(row);

@@ -144,6 +144,18 @@ QByteArray TqxReport::templateBytes()
     return buffer.data();
 }
 
+TqxReport::SameTemplateBuilds::SameTemplateBuilds(TqxReport &report)
+    : m_report(report)
+{
+    ++m_report.m_sameTemplateBuilds;
+}
+
+TqxReport::SameTemplateBuilds::~SameTemplateBuilds()
+{
+    if (--m_report.m_sameTemplateBuilds == 0)
+        m_report.m_templateLeftByBuild.clear();
+}
+
 QByteArray TqxReport::templateSnapshot()
 {
     // A fixed change stamp, so two snapshots of the same template are the same bytes.
@@ -404,7 +416,8 @@ bool TqxReport::BuildPages()
 
     // Scripts may change objects, flags and texts while building; the template comes back
     // from this copy afterwards.
-    const QByteArray savedTemplate = templateSnapshot();
+    const QByteArray savedTemplate =
+        m_templateLeftByBuild.isEmpty() ? templateSnapshot() : m_templateLeftByBuild;
     const model::ReportInfo savedInfo = Info;
     bool result = false;
     QString generalError;
@@ -428,7 +441,10 @@ bool TqxReport::BuildPages()
     const QString errorText = run.errorText;
     // Reading back replaces every page object, so it is done only when something changed:
     // callers may hold on to the objects of an unchanged template.
-    if (templateSnapshot() != savedTemplate) {
+    const QByteArray leftTemplate = templateSnapshot();
+    m_templateLeftByBuild =
+        m_sameTemplateBuilds > 0 && leftTemplate == savedTemplate ? leftTemplate : QByteArray();
+    if (leftTemplate != savedTemplate) {
         // The copy lacks the objects the file's missing classes took with them; the template
         // still lacks them after the build, so they are still to be named.
         const QStringList missingClasses = m_missingClasses;

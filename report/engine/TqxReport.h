@@ -267,6 +267,21 @@ public:
     /// puts the template back.
     QByteArray templateSnapshot();
 
+    /// For a run of builds of one template with nothing but the builds in between (one file
+    /// per record): while it lives, a build starts from the snapshot the previous build left,
+    /// instead of taking it again.
+    class SameTemplateBuilds
+    {
+    public:
+        explicit SameTemplateBuilds(TqxReport &report);
+        ~SameTemplateBuilds();
+        SameTemplateBuilds(const SameTemplateBuilds &) = delete;
+        SameTemplateBuilds &operator=(const SameTemplateBuilds &) = delete;
+
+    private:
+        TqxReport &m_report;
+    };
+
 private:
     model::TemplateReadResult readTemplate(QIODevice &stream, model::TemplateOrigin origin,
                                            const QString &sourceName);
@@ -288,6 +303,8 @@ private:
     std::unique_ptr<ReportEvaluation> m_evaluation;
     bool m_twoPassAtStart = false;
     bool m_buildCancelled = false;
+    int m_sameTemplateBuilds = 0;
+    QByteArray m_templateLeftByBuild; // only while builds of the same template run
 };
 
 } // namespace tovren::engine
