@@ -4,15 +4,7 @@
 
 namespace tovren::pdf {
 
-namespace {
-
-void appendName(QByteArray &out, const char *prefix, int number)
-{
-    out += prefix;
-    out += QByteArray::number(number);
-}
-
-} // namespace
+using syntax::appendName;
 
 int writePdfPage(PdfObjectWriter &writer, int pagesObject, int resourcesObject,
                  QByteArrayView content, QSizeF sizePoints)

@@ -216,6 +216,12 @@ void appendNumber(QByteArray &out, double value, int decimals)
     out.append(' ');
 }
 
+void appendName(QByteArray &out, const char *prefix, int number)
+{
+    out += prefix;
+    out += QByteArray::number(number);
+}
+
 QByteArray number(double value)
 {
     QByteArray text;

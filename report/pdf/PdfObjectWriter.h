@@ -74,6 +74,8 @@ QByteArray number(double value);
 /// temporary. Four are a ten-thousandth of a point, below what any device shows; scale factors
 /// of a matrix need more, since they multiply every coordinate after them.
 void appendNumber(QByteArray &out, double value, int decimals = 4);
+/// Appends a resource name such as "/F3": @p prefix (with its slash) and @p number.
+void appendName(QByteArray &out, const char *prefix, int number);
 /// A text string: plain ASCII as a literal string, anything else as UTF-16BE with its mark.
 QByteArray textString(const QString &text);
 } // namespace syntax

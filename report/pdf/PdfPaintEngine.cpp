@@ -16,6 +16,7 @@ namespace tovren::pdf {
 
 namespace {
 
+using syntax::appendName;
 using syntax::appendNumber;
 
 // Pictures standing in for patterned and graded fills are drawn at this many pixels per inch.
@@ -23,12 +24,6 @@ constexpr double kFillPictureDotsPerInch = 150.0;
 
 // Two positions closer than this, in font pixels, are the same position.
 constexpr double kSamePositionPx = 1e-3;
-
-void appendName(QByteArray &out, const char *prefix, int number)
-{
-    out += prefix;
-    out += QByteArray::number(number);
-}
 
 void appendHexCode(QByteArray &out, quint16 code)
 {
